@@ -1,0 +1,288 @@
+#pragma once
+
+#include <trivolex/topology/face.h>
+
+#include <memory>
+#include <vector>
+
+namespace Trivolex {
+
+class HideIntegerTransform;
+class MorphingMap;
+class OutputPolylineCallback;
+class SaveToSatCallback;
+class TopologyChangeCallback;
+class TriangleCache;
+enum BodyInterferenceType : std::int32_t;
+enum BoolOperType : std::int32_t;
+enum HiddenLineDrawingImprove : std::int32_t;
+enum PointInBodyLocation : std::int32_t;
+enum RayBodyIntersection : std::int32_t;
+
+inline constexpr Flags kBodyIntervalValid = 1;
+inline constexpr Flags kBodyNegated = 2;  ///< the body is all of space except what its faces enclose
+inline constexpr Flags kBodyHiddenLineMode1 = 4;
+inline constexpr Flags kBodyHiddenLineMode2 = 8;
+inline constexpr Flags kBodyShowApproxEdges = 16;
+inline constexpr Flags kBodyShowBridgeEdges = 32;
+
+/// How a body takes part in hidden-line display.
+enum HiddenLinesDisplay : std::int32_t {
+    kOmitHiddenLines = 0,
+    kMarkHiddenLines = 1,  ///< its hidden pieces are output too, as hidden
+    kWireframe = 2,        ///< its faces hide nothing
+};
+
+/// A solid. It owns its faces with their half-edges, and its vertices, surfaces and curves.
+///
+/// Copy construction and assignment MOVE a body and leave the source empty, even a const one; copy() duplicates it.
+/// Each `approx` is a number of segments per full circle, at least 4. Angles are in radians.
+class TRIVOLEX_API Body : public Entity {
+public:
+    Body() = default;
+    Body(const Body& other) noexcept;
+    Body& operator=(const Body& other) noexcept;
+    ~Body() override { init(true); }
+
+    /// Empties the body. Without `deleteContents` it only forgets its entities, which another body must own by then.
+    void init(bool deleteContents = true);
+    /// Drops the cached box and triangles. To be called after editing entities by hand; faces have their own
+    /// modified().
+    void modified() const;
+
+    /// A deep copy with its lists in the same order. The flags of the faces are not copied.
+    Body copy() const;
+    /// One body with the entities of both, without any test for overlap. Both are left empty.
+    Body combine(Body& other);
+
+    // ---- Primitives
+
+    /// The signs of the sizes choose the sides of the corner. @throws eBoxSizesMustNotBeZero
+    static Body box(const Point3d& corner, const Vector3d& sizes);
+    /// @throws eRadiusMustBePositive, eApproximationMustBeAtLeastFour
+    static Body sphere(const Point3d& centre, double radius, int approx);
+    /// The axis runs from the centre of the base to that of the top. One radius may be 0. Both ends are perpendicular
+    /// to `baseNormal`, or to the axis if that is null.
+    /// @throws eRadiusMustBeNonNegative, eBadAxis, eBaseNormalPerpendicularToAxisVector,
+    ///         eApproximationMustBeAtLeastFour
+    static Body cone(const Line3d& axis, const Vector3d& baseNormal, double baseRadius, double topRadius, int approx);
+    static Body cone(const Line3d& axis, double baseRadius, double topRadius, int approx);
+    static Body cylinder(const Line3d& axis, const Vector3d& baseNormal, double radius, int approx);
+    static Body cylinder(const Line3d& axis, double radius, int approx);
+    /// @throws ePointsAreCoplanar
+    static Body tetrahedron(const Point3d& p1, const Point3d& p2, const Point3d& p3, const Point3d& p4);
+
+    // ---- Sweeps and lofts
+
+    static Body skin(Body* const* profiles, int count, bool closed, bool splitQuads, const MorphingMap* const* maps,
+                     bool approxProfileEdges, bool checkProfiles);
+
+    // ---- Convex hull
+
+    static Body convexHull(const Point3d* points, int count);
+    Body convexHull() const;
+
+    // ---- Lists. New entities go to the head; the setters free and relink nothing.
+
+    Face* faceList() const { return contents_.faces; }
+    Surface* surfaceList() const { return contents_.surfaces; }
+    Curve* curveList() const { return contents_.curves; }
+    Vertex* vertexList() const { return contents_.vertices; }
+    void setFaceList(Face* head) { contents_.faces = head; }
+    void setSurfaceList(Surface* head) { contents_.surfaces = head; }
+    void setCurveList(Curve* head) { contents_.curves = head; }
+    void setVertexList(Vertex* head) { contents_.vertices = head; }
+    void addFace(Face* face);
+    void addSurface(Surface* surface);
+    void addCurve(Curve* curve);
+    void addVertex(Vertex* vertex);
+    void removeFace(Face* face);
+    /// Deletes the face, whether or not it is in the list, but not its half-edges.
+    void deleteFace(Face* face);
+
+    /// The next body of a chain that is displayed together. It is not owned, and a move clears it.
+    Body* next() const { return next_; }
+    void setNext(Body* next) { next_ = next; }
+
+    bool isNull() const { return !faceList(); }
+    bool isNegated() const { return isFlagOn(kBodyNegated); }
+    int faceCount() const;
+    /// Counts half-edges: a cube has 24.
+    int edgeCount() const;
+    int vertexCount() const;
+    int surfaceCount() const;
+    int curveCount() const;
+    int triangleCount() const;
+
+    // ---- Measures
+
+    /// The box of the vertices. It is cached with the margin of the call that computed it.
+    const Interval3d& interval(double margin = 10 * gEpsAbs) const;
+    /// Caches the box, enlarged by 10 gEpsAbs.
+    void setInterval(const Interval3d& box);
+    /// Negative when the body is inside out.
+    double volume() const;
+    /// For unit density. The moments of inertia and the products (yz, xz, xy) are taken about the origin.
+    void massProperties(double& area, double& volume, Point3d& centroid, Point3d& moments, Point3d& products) const;
+
+    // ---- Transforms, in place
+
+    /// Turns the body inside out.
+    Body& negate();
+    /// Faces keep facing outward. Surfaces and curves that lose their shape become unspecified ones.
+    Body& transform(const Transf3d& transform);
+    Body& operator*=(const Transf3d& matrix) { return transform(matrix); }
+    Body& translate(const Vector3d& offset);
+    /// @throws eBadAxis
+    Body& rotate(const Line3d& axis, double angle);
+    /// @throws eScaleFactorMustBePositive
+    Body& scale(const Point3d& centre, const Vector3d& factors);
+    Body& scale(const Point3d& centre, double factor);
+    /// Scales along the line by the length of its direction. @throws eBadAxis
+    Body& stretch(const Line3d& line);
+    /// @throws eBadPlane
+    Body& mirror(const Plane& plane);
+    // See Transf3d::align.
+    Body& align(const Point3d& a1, const Point3d& b1, const Point3d& c1, const Point3d& a2, const Point3d& b2,
+                const Point3d& c2);
+    Body& align(const Point3d& origin1, const Vector3d& x1, const Vector3d& inPlane1, const Point3d& origin2,
+                const Vector3d& x2, const Vector3d& inPlane2);
+    Body& align(const Point3d& point1, const Vector3d& direction1, const Point3d& point2, const Vector3d& direction2);
+    /// Gives the vertices the transformed points of a body of the same structure.
+    /// @throws eBadInput if that has more vertices; nothing has changed then.
+    void copyGeomFrom(const Body& other, const Transf3d& transform);
+
+    // ---- Transforms that move the body into their result and leave this one empty
+
+    Body operator-() { return negate(); }
+    Body operator*(const Transf3d& matrix) { return transform(matrix); }
+
+    // ---- Booleans
+
+    Body boolOper(Body& other, BoolOperType type, bool markSeams, TopologyChangeCallback* callback, bool keepInputs);
+    Body operator+(const Body& other);
+    Body operator-(const Body& other);
+    Body operator*(const Body& other);
+    Body& operator+=(const Body& other);
+    Body& operator-=(const Body& other);
+    Body& operator*=(const Body& other);
+    void section(const Plane& plane, bool keepInputs);
+    void section(const Plane& plane, const Point3d& point, bool keepInputs);
+    Body operator-(const Plane& plane);
+    Body& operator-=(const Plane& plane);
+    BodyInterferenceType interfere(const Body& other) const;
+    BodyInterferenceType operator&(const Body& other) const { return interfere(other); }
+
+    // ---- Queries
+
+    PointInBodyLocation contains(const Point3d& point, Entity*& entity) const;
+    PointInBodyLocation contains(const Point3d& point) const;
+    PointInBodyLocation operator&(const Point3d& point) const { return contains(point); }
+    bool isValid(int level = -1) const;
+
+    // ---- Searches
+
+    /// Free edges count too.
+    bool containsNonManifoldEdges() const;
+    bool planeIntersectsBody(const Plane& plane) const;
+    /// The half-edges that start at the vertex.
+    void getAllEdgesReferencingVertex(const Vertex* vertex, std::vector<Edge*>& edges) const;
+    /// The edges and corners that a person would count: no bridges, and no vertices in the middle of a straight run.
+    /// Each edge is the first half-edge of its run, whose members are chained through Edge::scratch.
+    void getPhysicalEdgesAndVertices(bool wantEdges, bool wantVertices, std::vector<Edge*>& edges,
+                                     std::vector<Vertex*>& vertices) const;
+
+    // ---- Taking apart
+
+    /// Moves out the connected faces around this face, or around the first. A shell of negative volume is negated.
+    /// @throws what Edge::orderPartnerEdgesAroundEulerEdge throws; nothing has moved then.
+    Body extractShell(Face* face = nullptr);
+    /// Moves out this face, or the first, without its surface and curves. A body of one face is moved out whole.
+    Body extractFace(Face* face = nullptr);
+    void decomposeIntoLumps(std::vector<Body*>& lumps);
+
+    // ---- Merging
+
+    /// Joins coplanar neighbours on equal surfaces, then collinear edges, and deletes what is no longer used.
+    void mergeCoplanarEntities(bool bridgeOnly, bool sameColor, TopologyChangeCallback* callback = nullptr);
+    /// Joins the partner's face to the edge's face.
+    /// @throws eManifoldEdgeExpected, eEdgeSharedByTwoDifferentFacesExpected, eCoplanarFacesExpected
+    void mergeCoplanarFaces(Edge* edge);
+    /// Returns whether there were any. Reorders the vertex list either way.
+    bool mergeCoincidentVertices();
+    /// Welds shells that touch at coincident vertices, and removes the faces that then lie back to back.
+    void cleanUpNonManifoldEdgesAndCoincidentFaces();
+    void mergeEqualSurfaces();
+
+    // ---- Moving faces
+
+    // ---- Stitching and terrain
+
+    // ---- Smooth regions
+
+    /// Flags the edges between faces of one surface as approximating, and those between coplanar ones as bridges;
+    /// without `always`, only those inside one face become bridges.
+    void setAEFAndBEFFlags(bool always = true);
+    /// Groups plain faces of one colour that meet at no more than this angle into smooth regions.
+    /// @throws eAngleMustBePositive, eMinNumberOfFacesInSurfaceMustBeAtLeastTwo
+    void generateUnspecifiedSurfaces(double maxAngle, int minFaces);
+    /// Groups the plain faces that approximating edges connect. @throws eMinNumberOfFacesInSurfaceMustBeAtLeastTwo
+    void generateUnspecifiedSurfacesFromApproxEdges(int minFaces);
+    void evaluateVertexSurfaceData() const;
+    void deleteVertexSurfaceData() const;
+
+    // ---- Flags, colours and housekeeping
+
+    /// Colours every face and edge.
+    void setColor(Color color);
+    void setFaceFlags(OnOff state, Flags mask) const;
+    void setEdgeFlags(OnOff state, Flags mask) const;
+    void setVertexFlags(OnOff state, Flags mask) const;
+    void setSurfaceFlags(OnOff state, Flags mask) const;
+    void setCurveFlags(OnOff state, Flags mask) const;
+    // These delete what has any bit of the mask. Nothing may refer to it any more, and faces keep no half-edges.
+    void deleteMarkedFaces(Flags mask);
+    void deleteMarkedVertices(Flags mask);
+    void deleteMarkedSurfaces(Flags mask);
+    void deleteMarkedCurves(Flags mask);
+    void deleteEmptyFaces();
+    void deleteUnusedVerticesSurfacesCurves();
+    void deleteFaceIntervals() const;
+    void deleteFaceIntervalsAndPlanes() const;
+
+    // ---- Triangles
+
+    void triangulate(OutputTriangleCallback* callback, TriangulationType type, bool caching) const;
+    /// The cached triangulation, or null.
+    TriangleCache* triangleCache() const { return contents_.triangleCache.get(); }
+
+    // ---- Hidden lines and picking
+
+    void setHiddenLineParams(HiddenLinesDisplay mode, bool approxEdges, bool bridgeEdges);
+    void hideDisplay(const Transf3d& view, OutputPolylineCallback* callback, bool projected,
+                     HiddenLineDrawingImprove improve, HideIntegerTransform* imageTransform = nullptr);
+
+    // ---- Files
+
+    /// A listing for developers; a null file means the standard output.
+    void print(std::FILE* file = nullptr) const;
+
+private:
+    /// What a move takes along, beside the flags.
+    struct Contents {
+        Face* faces = nullptr;
+        Surface* surfaces = nullptr;
+        Curve* curves = nullptr;
+        Vertex* vertices = nullptr;
+        Interval3d interval;
+        std::shared_ptr<TriangleCache> triangleCache;  // shared only so as to remember how the cache is destroyed
+    };
+
+    mutable Contents contents_;
+    mutable Body* next_ = nullptr;
+};
+
+/// Moves the transformed body into the result.
+inline Body operator*(const Transf3d& transform, Body& body) { return body * transform; }
+
+}  // namespace Trivolex

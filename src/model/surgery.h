@@ -1,0 +1,44 @@
+// The local operators that the model shares with the algorithms built on it.
+#pragma once
+
+#include "model/traversal.h"
+
+namespace Trivolex {
+
+/// Splits every member of the edge's ring at the vertex, and calls onSplit(firstHalf, secondHalf) for each.
+void splitRing(Edge* edge, Vertex* vertex, auto onSplit) {
+    Edge* previous = nullptr;
+    Edge* member = edge;
+    do {
+        Edge* const following = member->partner();
+        member->setPartner(member);
+        auto* second = new Edge(vertex, nullptr, member, nullptr, nullptr);
+        second->setFace(member->face());
+        second->setFlags(member->flags());
+        second->setColor(member->color(), false);
+        if (previous) {
+            const bool sameWay = previous->vertex() == member->vertex();
+            previous->addPartner(sameWay ? member : second);
+            previous->next()->addPartner(sameWay ? second : member);
+        }
+        onSplit(member, second);
+        previous = member;
+        member = following;
+    } while (member != edge);
+}
+
+/// Cuts a face that is not planar into a fan of triangles about the start of its loop head.
+void fanIfWarped(Face* face, Body* body);
+
+/// Gives every half-edge of the loop to the face.
+inline void assignLoop(Edge* first, Face* face) {
+    for (Edge* edge : loopFrom(first)) edge->setFace(face);
+}
+
+/// Gives the edge the flags that it has between two faces of one smooth surface.
+inline void markSmooth(Edge* edge) {
+    if (edge->plane().isEqual(edge->partner()->plane())) edge->setBridgeFlag(kOn);
+    edge->setApproxFlag(kOn);
+}
+
+}  // namespace Trivolex
