@@ -239,6 +239,17 @@ public:
 
     // ---- Stitching and terrain
 
+    /// Welds coincident vertices, drops the edges and faces that collapse, and partners all half-edges between the same
+    /// two vertices. On request it also splits edges at the vertices that lie on them, turns the faces of each shell
+    /// alike (those of a cavity inward), and caps the holes, all or none, if they are planar. A body that ends up
+    /// inside out is turned over. Nothing is checked: see isValid. @throws eNullNormalVector, half done.
+    void stitchFaces(bool splitEdges, bool orient, bool closeHoles);
+    /// Turns a sheet of faces, loose or not, into the solid below it, down to `height` under its lowest point.
+    /// A FAILURE LEAVES THE BODY EMPTY, except for eHeightMustBePositive: copy it first if it is still needed.
+    /// @throws eHeightMustBePositive, eCannotCreateLoopOfEdges, eInvalidTerrainBody (with `check`, also for a result
+    ///         that is not valid at level 2), and what Face::insertHoles throws.
+    void convertToTerrainBody(double height, bool check, std::vector<Face*>& bottoms);
+
     // ---- Smooth regions
 
     /// Flags the edges between faces of one surface as approximating, and those between coplanar ones as bridges;
