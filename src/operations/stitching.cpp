@@ -2,6 +2,7 @@
 
 #include "geometry/skew_order.h"
 #include "model/edge_index.h"
+#include "model/lists.h"
 #include "operations/box_search.h"
 #include "operations/line_against_face.h"
 #include "operations/shell_nesting.h"
@@ -187,6 +188,14 @@ void turnCavitiesInward(std::vector<Body>& shells) {
     for (Body* cavity : cavities) cavity->negate();
 }
 
+/// Leaves the faces grouped by shell, behind the caps.
+void orientShells(Body& body, std::vector<FaceList> shells, const FaceList& caps) {
+    for (Face* cap : caps) shells[cap->id.number()].push_back(cap);
+    turnCavitiesInward(BorrowedShells(body, shells).bodies());
+    body.setFaceList(unlinkIf(body.faceList(), std::not_fn(marked(kFaceOriented)), [](Face*) {}));
+    for (Face* cap : caps) body.addFace(cap);
+}
+
 // ---- Closing holes
 
 /// The free edges around each hole, against their direction. Empty unless all of them form loops.
@@ -241,7 +250,6 @@ void deleteNullEdges(Face* face) {
     int count = face->edgeCount();
     for (Edge* edge : deletable(loopOf(face))) {
         if (count <= 2 || !edge->point().isEqual(endPointOf(edge))) continue;
-        if (face->edgeLoop() == edge) face->setEdgeLoop(edge->next());
         edge->remove();
         delete edge;
         --count;
@@ -271,10 +279,7 @@ void Body::stitchFaces(bool splitEdges, bool orient, bool closeHoles) {
     if (orient) shells = orientFacesAlike(*this);
     // The holes come first because an open shell has no inside, and the sign of its volume depends on where it lies.
     const FaceList caps = closeHoles ? capHoles(*this) : FaceList();
-    if (shells.size() > 1) {
-        for (Face* cap : caps) shells[cap->id.number()].push_back(cap);
-        turnCavitiesInward(BorrowedShells(*this, shells).bodies());
-    }
+    if (shells.size() > 1) orientShells(*this, std::move(shells), caps);
     turnOutward(*this);
 }
 

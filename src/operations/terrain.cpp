@@ -119,7 +119,6 @@ std::vector<Face*> insertHoles(const std::vector<Face*>& outers, const std::vect
         if (!holesOf[i].empty()) outers[i]->insertHoles(holesOf[i], &body, pieces);
         bottoms.insert(bottoms.end(), pieces.begin(), pieces.end());
     }
-    body.deleteEmptyFaces();
     return bottoms;
 }
 
@@ -133,9 +132,19 @@ std::vector<Face*> closeBase(const Walls& walls, Body& body) {
     return insertHoles(outers, holes, body);
 }
 
+/// Body::mergeCoplanarFaces at each seam would do the same, but sweep the whole body every time.
 void mergeCoplanarWalls(const Walls& walls, Body& body) {
-    for (Edge* up : walls)
-        if (up->isManifold() && up->plane().isEqual(up->partner()->plane())) body.mergeCoplanarFaces(up);
+    for (Edge* up : walls) {
+        if (!up->isManifold() || !up->plane().isEqual(up->partner()->plane())) continue;
+        const auto fromSeam = {up->next(), up->partner()->next()};
+        up->mergeLoopsSharingEdge();
+        for (Edge* edge : fromSeam)
+            if (edge->canMergeWithPrevious(true)) edge->merge();
+    }
+    body.deleteEmptyFaces();
+    body.deleteUnusedVerticesSurfacesCurves();
+    body.deleteFaceIntervalsAndPlanes();
+    body.modified();
 }
 
 }  // namespace
@@ -154,7 +163,6 @@ void Body::convertToTerrainBody(double height, bool check, std::vector<Face*>& b
         joinWalls(walls);
         std::vector<Face*> base = closeBase(walls, *this);
         mergeCoplanarWalls(walls, *this);
-        modified();
         throwUnless(!check || isValid(2), eInvalidTerrainBody);
         bottoms = std::move(base);
     } catch (ErrorCode) {
