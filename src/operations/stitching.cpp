@@ -124,9 +124,10 @@ void adopt(Edge* edge, const Vertex* vertex, bool startsThere, FaceList& shell) 
 /// solid, which is not known yet. An odd ring cannot alternate, and only its nearest member is taken.
 void adoptNeighbours(const Edge* edge, FaceList& shell) {
     if (edge->isManifold()) return adopt(edge->partner(), edge->vertex(), false, shell);
-    std::vector<Edge*> partners = partnersAround(edge);
-    if (!partners.empty() && partners.size() % 2 == 0) partners.resize(1);
-    for (std::size_t i = 0; i < partners.size(); ++i) adopt(partners[i], edge->vertex(), i % 2 == 1, shell);
+    const std::vector<Edge*> partners = partnersAround(edge);
+    const bool canAlternate = partners.size() % 2 == 1;
+    for (std::size_t i = 0; i < partners.size() && (i == 0 || canAlternate); ++i)
+        adopt(partners[i], edge->vertex(), i % 2 == 1, shell);
 }
 
 /// Turns the faces of each shell like its first, and returns the shells.

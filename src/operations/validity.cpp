@@ -1,6 +1,7 @@
 // The validity check. The body may come from a hostile file, so no link is followed before it is known to be sound.
 #include "geometry/skew_order.h"
 #include "model/shells.h"
+#include "model/traversal.h"
 #include "operations/pointer_set.h"
 #include "operations/shell_nesting.h"
 
