@@ -24,8 +24,7 @@ bool liesInPlaneOf(const Face* face, const Face* other) {
 }  // namespace
 
 bool areFlush(const Face* a, const Face* b) {
-    return meetFlat(a->plane().normal, b->plane().normal) &&
-           (liesInPlaneOf(a, b) || liesInPlaneOf(b, a));
+    return meetFlat(a->plane().normal, b->plane().normal) && (liesInPlaneOf(a, b) || liesInPlaneOf(b, a));
 }
 
 bool setAdjustEpsAbsInFlatIntersections(bool adjust) { return std::exchange(gAdjustEpsAbsInFlatIntersections, adjust); }
@@ -100,7 +99,8 @@ int CrossingLine::findCrossings(const Face* face, const SideOfPlane& side, std::
 }
 
 bool CrossingLine::areParallel(const Face* a, const Face* b) const {
-    return a->plane().normal.isParallelNorm(b->plane().normal) || flushPairs_.contains(std::minmax(a, b, std::less<>()));
+    return a->plane().normal.isParallelNorm(b->plane().normal) ||
+           flushPairs_.contains(std::minmax(a, b, std::less<>()));
 }
 
 void CrossingLine::countSplit(const Face* face) {
