@@ -239,18 +239,15 @@ TEST(Boolean, CallbackHearsOfEveryFaceThatComesOrGoes) {
 }
 
 TEST(Boolean, FlatIntersectionsNarrowTheTolerance) {
-    // One edge of the tilted block dips half a tolerance into the cube. Its underside comes out 500 tolerances further
-    // on.
-    const auto cornersAfterUnion = [] {
-        Body block = box(0.25, 0.25, 1, 0.75, 0.75, 2);
-        block.rotate(lineAlong({0.25, 0, 1}, {0, 1, 0}), -1e-3).translate({0, 0, -gEpsAbs / 2});
-        return (unitCube() + block).vertexCount();
+    // The tip dips only half a tolerance into the box, but its faces come out some 500 tolerances away.
+    const auto dentedBox = [] {
+        const Body tool = Body::tetrahedron({1, 1, 1 - gEpsAbs / 2}, {0, 0, 1.001}, {0, 3, 1.001}, {3, 0, 1.001});
+        return box(-1, -1, 0, 4, 4, 1) - tool;
     };
-    const int narrowed = cornersAfterUnion();
+    EXPECT_EQ(dentedBox().faceCount(), 9);
     EXPECT_TRUE(setAdjustEpsAbsInFlatIntersections(false));
-    const int plain = cornersAfterUnion();
+    EXPECT_EQ(dentedBox().faceCount(), 6);
     EXPECT_FALSE(setAdjustEpsAbsInFlatIntersections(true));
-    EXPECT_GT(narrowed, plain);
 }
 
 }  // namespace
