@@ -73,11 +73,11 @@ TEST(BooleanCampaign, ChainsUnderOneRotation) {
 // ---- By the volume identities
 
 /// Runs the three operations on copies, and then puts the result of this one into `a`.
-Outcome combineByIdentities(Body& a, const Body& b, BoolOperType type, int level, double tolerance = 1e-8) {
+Outcome combineByIdentities(Body& a, const Body& b, BoolOperType type, int level) {
     const Body results[] = {a.copy() + b.copy(), a.copy() - b.copy(), a.copy() * b.copy()};
     const double common = enclosedVolume(results[kIntersection]), volumeA = enclosedVolume(a);
-    if (std::abs(enclosedVolume(results[kUnion]) + common - volumeA - enclosedVolume(b)) > tolerance) return kWrong;
-    if (std::abs(enclosedVolume(results[kSubtraction]) + common - volumeA) > tolerance) return kWrong;
+    if (std::abs(enclosedVolume(results[kUnion]) + common - volumeA - enclosedVolume(b)) > gEpsAbs) return kWrong;
+    if (std::abs(enclosedVolume(results[kSubtraction]) + common - volumeA) > gEpsAbs) return kWrong;
     if (!std::ranges::all_of(results, [&](const Body& body) { return isSound(body, level); })) return kInvalid;
     a = results[type];
     return kRight;
@@ -105,16 +105,35 @@ Body gridShape(Random& random) {
     return Body::cylinder(lineAlong(base, axis), random.integer(1, 2), 4);
 }
 
+Outcome chainOfShapes(Random& random, Body (*makeShape)(Random&), int mostSteps, int level) {
+    const Transf3d motion = motionOrNone(random);
+    Body solid = makeShape(random) * motion;
+    for (int steps = random.integer(1, mostSteps); steps > 0; --steps) {
+        const BoolOperType type = randomOperation(random);
+        if (const Outcome outcome = combineByIdentities(solid, makeShape(random) * motion, type, level)) return outcome;
+    }
+    return kRight;
+}
+
 TEST(BooleanCampaign, GridTetrahedraAndPrisms) {
-    runCampaign(150, [](Random& random) {
-        const Transf3d motion = motionOrNone(random);
-        Body solid = gridShape(random) * motion;
-        for (int steps = random.integer(1, 10); steps > 0; --steps) {
-            const BoolOperType type = randomOperation(random);
-            if (const Outcome outcome = combineByIdentities(solid, gridShape(random) * motion, type, 1)) return outcome;
-        }
-        return kRight;
-    });
+    runCampaign(150, [](Random& random) { return chainOfShapes(random, gridShape, 10, 1); });
+}
+
+/// Coaxial, tangent and crossing at equal radii, with facets that sometimes coincide.
+Body roundGridShape(Random& random) {
+    constexpr int kApprox[] = {5, 6, 8, 12, 16, 24};
+    const int kind = random.integer(0, 3), approx = kApprox[random.integer(0, 5)], along = random.integer(0, 2);
+    const double radius = random.integer(1, 2);
+    Line3d axis = lineAlong(IntPoint3d{random.integer(1, 3), random.integer(1, 3), random.integer(1, 3)}, {0, 0, 0});
+    axis.dir[along] = random.integer(1, 3);
+    return kind == 0   ? randomGridBox(random).body
+           : kind == 1 ? Body::sphere(axis.point, radius, approx)
+           : kind == 2 ? Body::cylinder(axis, radius, approx)
+                       : Body::cone(axis, radius, random.integer(0, 1), approx);
+}
+
+TEST(BooleanCampaign, RoundShapesOnTheGrid) {
+    runCampaign(60, [](Random& random) { return chainOfShapes(random, roundGridShape, 3, 2); });
 }
 
 Body roundOrSquareShape(Random& random) {
@@ -131,7 +150,7 @@ Body roundOrSquareShape(Random& random) {
 TEST(BooleanCampaign, GeneralPosition) {
     runCampaign(150, [](Random& random) {
         Body a = roundOrSquareShape(random);
-        return combineByIdentities(a, roundOrSquareShape(random), kUnion, 2, 1e-6);
+        return combineByIdentities(a, roundOrSquareShape(random), kUnion, 2);
     });
 }
 
