@@ -6,8 +6,8 @@
 //   classify.cpp      finds for each piece whether it lies inside, outside or on the other operand
 //   assemble.cpp      builds the result from the pieces outside
 //
-// The operands are cut in place. They own all their entities, the new ones too, until assembly hands those over in one
-// step that cannot fail.
+// driver.cpp runs these phases and cleans up after a failure. The operands are cut in place. They own all their
+// entities, the new ones too, until assembly hands those over in one step that cannot fail.
 #pragma once
 
 #include "operations/boolean/crossing_line.h"

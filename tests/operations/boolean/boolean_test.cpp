@@ -107,7 +107,7 @@ TEST(Boolean, FusesAVertexInAllItsFaces) {
 TEST(Boolean, RemembersACornerThatRestsOnAFace) {
     const auto balanced = [] { return box(0, 0, 0, 2, 2, 1) + spinningTop(); };
     EXPECT_THAT(balanced(), IsValidSolidOfVolume(5.5));
-    // A third of the top's height and 5/9 or 7/9 of its base lie outside the box.
+    // The last boxes cut through the tip, and leave 5/9 and 8/9 of the top outside.
     EXPECT_THAT(balanced() + box(1, 0, 0, 4, 4, 3), IsValidSolidOfVolume(36 + 2 + 1.5 * 5 / 9));
     EXPECT_THAT(balanced() + box(1, 1, 0, 4, 4, 3), IsValidSolidOfVolume(27 + 3 + 1.5 * 8 / 9));
 
@@ -124,6 +124,14 @@ TEST(Boolean, FacesThatAreFlushButForNoiseAreCoplanar) {
         EXPECT_NEAR(enclosedVolume(result), 4, 1e-7);
         EXPECT_TRUE(result.isValid(2));
     }
+}
+
+TEST(Boolean, ATinyFlatIntersectionDoesNotDecideAWholeShell) {
+    // All that the turned cube has in common with the upper box is an edge of two tolerances.
+    const Body boxes = box(2, 3, 3, 5, 4, 5) + box(1, 3, 0, 3, 5, 1);
+    Body cube = box(2, 4, 4, 3, 5, 5);
+    cube.rotate(lineAlong({2, 3, 4}, {-0.62736, -0.59288, 0.50489}), 2.1415e-5);
+    codeThrownBy([&] { EXPECT_NEAR(enclosedVolume(boxes.copy() - cube), 10, 1e-3); });
 }
 
 TEST(Boolean, PlateWithAHundredThroughAndBlindHoles) {
@@ -178,7 +186,7 @@ TEST(Boolean, FacesKeepColourAttributeAndSurface) {
 }
 
 TEST(Boolean, SmoothNormalsGoWithTheirSurface) {
-    // The prism's corners stay, as points on the edges of the box, where a change of colour keeps them in use.
+    // The prism's corners stay in use, since its caps differ from the box in colour.
     Body prism = pin(0, 0, 0, 1, 4);
     prism.setColor(3);
     prism.evaluateVertexSurfaceData();
