@@ -1,0 +1,169 @@
+// Sides spread from piece to piece across ordinary edges and stop at intersection edges. They start from the faces that
+// were set aside, from the geometry at an intersection edge, and for a shell that neither reaches, from one point.
+#include "operations/boolean/boolean_algorithm.h"
+
+#include <bit>
+
+namespace Trivolex {
+namespace {
+
+/// Of the other operand's faces around an intersection edge, the one at the smallest angle to this edge's own face.
+const Face* nearestFaceOfOtherOperand(const Edge* edge) {
+    const Vector3d& normal = edge->face()->plane().normal;
+    const Face* nearest = nullptr;
+    double leastGap = kMaxReal;
+    for (const Edge* partner : partnersOf(edge)) {
+        throwUnless(isOnIntersection(partner), eOrdinaryEdgeInIntersectionRing);
+        if (operandOf(partner->face()) == operandOf(edge->face())) continue;
+        // The distance between the normals orders the angles as their cosine does, but keeps small ones apart.
+        const Vector3d& other = partner->face()->plane().normal;
+        const double gap = normal.distSqrd(partner->vertex() == edge->vertex() ? other : -other);
+        if (gap < leastGap) {
+            leastGap = gap;
+            nearest = partner->face();
+        }
+    }
+    throwUnless(nearest, eNoPartnerInOtherOperand);
+    return nearest;
+}
+
+/// What is known about the side of a piece.
+struct Evidence {
+    Flags sides = 0;
+    bool isFirm = false;  ///< whether it would hold if the vertices moved within the tolerance
+
+    void operator+=(const Evidence& other) { *this = {sides | other.sides, isFirm || other.isFirm}; }
+};
+
+/// For the piece to the left of the edge.
+Evidence markFromIntersectionEdge(const Edge* edge, const CrossingLine& line) {
+    const Face* nearest = nearestFaceOfOtherOperand(edge);
+    const Vector3d &normal = edge->face()->plane().normal, &other = nearest->plane().normal;
+    const double lengthSqrd = edge->vector().lengthSqrd();
+    const bool isLong = lengthSqrd > sqr(100 * gEpsAbs);
+    if (line.areParallel(edge->face(), nearest)) return {normal % other > 0 ? kOnAlike : kOnOpposite, isLong};
+
+    const Vector3d along = other * normal;
+    throwUnless(!along.isNull(), eNullIntersectionDirection);
+    const double advance = edge->vector() % along;
+    // An edge that is a few tolerances long may lie askew to the faces' common line.
+    if (sqr(advance) < lengthSqrd * along.lengthSqrd() / 2) return {};
+    return {advance > 0 ? kOutside : kInside, isLong && !meetFlat(normal, other)};
+}
+
+}  // namespace
+
+void BooleanAlgorithm::classifyFaces() {
+    joinFaceRing();
+    for (Face* face : faceRing_) {
+        takeSidesFromSetAside(face);
+        completeLoops(face);
+    }
+    spreadQueued();
+
+    const auto forEachUndecided = [this](auto tryToDecide) {
+        for (Face* face : faceRing_) {
+            if (face->isFlagOn(kFaceQueued)) continue;
+            tryToDecide(face);
+            spreadQueued();
+        }
+    };
+    forEachUndecided([this](Face* face) {
+        if (face->isFlagOn(kFaceIntersected)) enqueue(face);
+    });
+    forEachUndecided([this](Face* face) { decideByVertex(face); });
+    if (!cuttingFace_) forEachUndecided([this](Face* face) { decideByRays(face); });
+    throwUnless(queue_.size() == faceRing_.size(), cuttingFace_ ? eFaceInCuttingPlane : eNoFaceDecided);
+}
+
+void BooleanAlgorithm::joinFaceRing() {
+    faceRing_ = nearFaces_[0];
+    faceRing_.insert(faceRing_.end(), nearFaces_[1].begin(), nearFaces_[1].end());
+    queue_.reserve(faceRing_.size());
+}
+
+void BooleanAlgorithm::takeSidesFromSetAside(Face* face) {
+    if (!cuttingFace_ && face->interval() <= commonBox_) return;  // then all its neighbours reach into the box
+    for (Edge* edge : loopOf(face)) {
+        for (const Edge* partner : partnersOf(edge)) {
+            if (partner->face()->isFlagOff(kFaceSetAside)) continue;
+            throwUnless(!isOnIntersection(edge), eIntersectionEdgeInOrdinaryRing);
+            decide(edge, sideOf(partner->face()));
+        }
+    }
+}
+
+/// Succeeds if a vertex lies off the cutting plane or beyond the common box.
+void BooleanAlgorithm::decideByVertex(Face* face) {
+    const auto sideAt = [&](const Point3d& point) {
+        if (cuttingFace_) return face == cuttingFace_ ? kInside : sideOfCuttingPlane(point);
+        return commonBox_ & point ? 0 : sideBeyondCommonBox(face);
+    };
+    for (Edge* edge : loopOf(face))
+        if (const Flags side = sideAt(edge->point())) return decide(edge, side);
+}
+
+void BooleanAlgorithm::decideByRays(Face* face) {
+    if (const Flags side = classifyPoint(testPointOf(face->edgeLoop()), 1 - operandOf(face)))
+        decide(face->edgeLoop(), side);
+}
+
+/// The side of operand k on which the point lies; 0 if that is not clear.
+Flags BooleanAlgorithm::classifyPoint(const Point3d& point, int k) {
+    if (!locators_[k]) locators_[k].emplace(*operands_[k], FaceLoops::kChained);
+    const auto location = locators_[k]->locate(point);
+    return location == kPointInside ? kInside : location == kPointOutside ? kOutside : 0;
+}
+
+void BooleanAlgorithm::decide(Edge* edge, Flags side) {
+    edge->setFlagOn(side);
+    throwUnless(sideOf(edge) == side, eNeighbourOnOtherSide);
+    enqueue(edge->face());
+}
+
+void BooleanAlgorithm::enqueue(Face* face) {
+    if (face->isFlagOn(kFaceQueued)) return;
+    face->setFlagOn(kFaceQueued);
+    queue_.push_back(face);
+}
+
+void BooleanAlgorithm::spreadQueued() {
+    while (spreadCount_ < queue_.size())
+        forEachPiece(queue_[spreadCount_++], kEdgeSpread, [this](Edge* start) { spreadMarks(start); });
+}
+
+void BooleanAlgorithm::spreadMarks(Edge* start) {
+    const Flags side = sideOfPiece(start);
+    for (Edge* edge : loopFrom(start)) {
+        edge->setFlagOn(kEdgeSpread | side);
+        if (isOnIntersection(edge)) continue;
+        int ringSize = 1;
+        for (Edge* partner : partnersOf(edge)) {
+            throwUnless(++ringSize <= kMostPartners, eTooManyPartners);
+            throwUnless(!isOnIntersection(partner), eIntersectionEdgeInOrdinaryRing);
+            if (partner->face()->isFlagOff(kFaceSetAside)) decide(partner, side);
+        }
+    }
+}
+
+/// A mark from a neighbour, or any one intersection edge, would tell the side. All of them are heard because they
+/// differ where the tolerance has let the cuts fall inconsistently, and the result would then be wrong.
+Flags BooleanAlgorithm::sideOfPiece(const Edge* start) {
+    Evidence evidence;
+    int length = 0;
+    for (const Edge* edge : loopFrom(start)) {
+        if (const Flags side = sideOf(edge)) evidence += {side, true};
+        if (isOnIntersection(edge)) evidence += markFromIntersectionEdge(edge, line_);
+        throwUnless(++length <= kMostEdgesInPiece, ePieceTooLarge);
+    }
+    for (const Edge* edge : loopFrom(start)) {
+        if (evidence.isFirm) break;
+        if (isOnIntersection(edge)) continue;
+        if (const Flags side = classifyPoint(testPointOf(edge), 1 - operandOf(edge->face()))) evidence += {side, true};
+    }
+    throwUnless(evidence.sides != 0, eNoPartnerInOtherOperand);
+    throwUnless(std::has_single_bit(evidence.sides), ePieceOnTwoSides);
+    return evidence.sides;
+}
+
+}  // namespace Trivolex
