@@ -32,6 +32,7 @@ std::vector<Edge*> finishEdges(const Body& result) {
     std::vector<Edge*> intersectionEdges;
     for (const Face* face : facesOf(result)) {
         if (face->isFlagOff(kFaceSetAside)) face->deleteInterval();
+        face->deleteProjInterval();
         for (Edge* edge : loopOf(face)) {
             throwUnless(edge->face() == face, eEdgeInWrongFace);
             throwUnless(!isFree(edge), eFreeEdgeInResult);
