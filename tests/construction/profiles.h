@@ -160,7 +160,7 @@ inline bool isSmoothJustWithinSurfaces(const Body& body) {
 }
 
 inline void expectSolid(const Body& body, double volume) {
-    EXPECT_THAT(body, IsClosedWithVolume(volume));
+    EXPECT_THAT(body, IsValidSolidOfVolume(volume));
     EXPECT_EQ(falseClaim(body), "");
 }
 /// For a body whose volume has no closed form.
