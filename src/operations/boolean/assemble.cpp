@@ -43,13 +43,9 @@ std::vector<Edge*> finishEdges(const Body& result) {
             throwUnless(!isFree(edge), eFreeEdgeInResult);
             if (!mayHaveChanged) continue;
             throwUnless(edge->next() != edge->prev() && edge->vertex() != endOf(edge), eDegenerateLoop);
-            if (isOnIntersection(edge)) {
-                reconcileRing(edge);
-                intersectionEdges.push_back(edge);
-            } else if (edge->isBridge() && !isBetweenCoplanarFaces(edge)) {
-                // Vertices within the tolerance of a face have tilted its pieces against each other.
-                edge->setBridgeFlag(kOff);
-            }
+            if (!isOnIntersection(edge)) continue;
+            reconcileRing(edge);
+            intersectionEdges.push_back(edge);
         }
     }
     return intersectionEdges;
@@ -77,9 +73,9 @@ struct BooleanAlgorithm::Selection {
 /// The result still holds the vertices, surfaces and curves that only dropped pieces used.
 Body BooleanAlgorithm::assembleResult() {
     Selection selection;
-    selection.keptFaces.reserve(setAside_.size() + queue_.size());
+    selection.keptFaces.reserve(setAside_.size() + faceRing_.size());
     for (Face* face : setAside_) selectFace(face, selection);
-    for (Face* face : queue_) selectFace(face, selection);
+    for (Face* face : faceRing_) selectFace(face, selection);
 
     Body result = handOver(selection);
     const std::vector<Edge*> intersectionEdges = finishEdges(result);
@@ -115,6 +111,16 @@ void BooleanAlgorithm::selectPieces(Face* face, Selection& selection) const {
     });
 }
 
+/// Vertices of the other operand that lie just off a face tilt its pieces against each other. Those cannot be merged,
+/// and what was a bridge between them is now an edge.
+void BooleanAlgorithm::unbridgeTiltedFaces(const Body& result) {
+    for (const Face* face : facesOf(result)) {
+        if (face->isFlagOn(kFaceSetAside)) continue;
+        for (Edge* edge : loopOf(face))
+            if (edge->isBridge() && !isBetweenCoplanarFaces(edge)) edge->setBridgeFlag(kOff);
+    }
+}
+
 /// Empties the operands into the result.
 Body BooleanAlgorithm::handOver(Selection& selection) noexcept {
     Body result;
@@ -130,7 +136,7 @@ Body BooleanAlgorithm::handOver(Selection& selection) noexcept {
         for (Curve* curve : deletable(curvesOf(*operand))) result.addCurve(curve);
         operand->init(false);
     }
-    for (auto& faces : sortedFaces_) faces.clear();
+    for (auto& faces : nearFaces_) faces.clear();
     return result;
 }
 
