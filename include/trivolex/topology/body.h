@@ -79,7 +79,10 @@ public:
 
     // ---- Convex hull
 
+    /// Coplanar points give one face, and every face has kFaceConvex. Points in the middle of an edge are left out.
+    /// @throws eAtLeast4NonCoplanarPointsRequired, also if the hull is too thin or too small to be a valid body.
     static Body convexHull(const Point3d* points, int count);
+    /// The hull of the vertices.
     Body convexHull() const;
 
     // ---- Lists. New entities go to the head; the setters free and relink nothing.
