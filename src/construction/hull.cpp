@@ -183,7 +183,7 @@ private:
 }  // namespace
 
 Body Body::convexHull(const Point3d* points, int count) {
-    constexpr double kFinestTolerance = 1e-10, kRefinement = 10;
+    constexpr double kFinestTolerance = 1e-12, kRefinement = 10;
     throwUnless(points && count >= 4 && std::all_of(points, points + count, std::mem_fn(&Point3d::isValid)),
                 eAtLeast4NonCoplanarPointsRequired);
     const Cloud cloud(distinctPoints({points, points + count}));

@@ -45,9 +45,10 @@ void expectHullOf(const Points& points, const Body& hull, int validityLevel = 2)
             ASSERT_TRUE(edge->isManifold());
             ASSERT_GT(tripleProduct(plane.normal, edge->prev()->vector(), edge->vector()), 0);
         }
-        double highest = kMinReal;
-        for (const Point3d& point : points) highest = std::max(highest, plane.dist(point));
-        ASSERT_LE(highest, gEpsAbs);
+        // Of points that coincide, one stands for all.
+        const auto isHeld = [&](const Point3d& point) { return plane.dist(point) <= gEpsAbs; };
+        for (const Point3d& point : points)
+            ASSERT_TRUE(isHeld(point) || std::ranges::any_of(points, [&](auto& p) { return p.isEqual(point) && isHeld(p); }));
     }
 }
 

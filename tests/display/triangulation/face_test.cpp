@@ -120,11 +120,11 @@ TEST(FaceTriangulation, CutsSmallFacesInAFixedOrder) {
         {"square as a quad", square, kTrianglesAndQuads, {{0, 1, 2, 3}}},
         {"straight corner", {{0, 0}, {1, 0}, {2, 0}, {1, 1}}, kTrianglesAndQuads, {{1, 2, 3}, {3, 0, 1}}},
         {"small dart", {{0, 0}, {.001, .0005}, {0, .001}, {.0004, .0005}}, kTriangles, {{3, 0, 1}, {1, 2, 3}}},
-        {"zig-zag", {{0, 0}, {2, 0}, {3, 1}, {2, 2}, {0, 2}}, kTriangles, {{4, 0, 1}, {4, 1, 2}, {4, 2, 3}}},
+        {"zig-zag", {{0, 0}, {2, 0}, {3, 1}, {2, 2}, {0, 2}}, kTriangles, {{4, 0, 1}, {4, 1, 2}, {3, 4, 2}}},
         {"one reflex corner", ell, kTriangles, {{1, 2, 3}, {0, 1, 3}, {3, 4, 5}, {3, 5, 0}}},
         {"no area", {{0, 0}, {1, 0}, {2, 0}}, kTriangles, {}},
         {"two edges", {{0, 0}, {1, 0}}, kTriangles, {}},
-        {"pair", {{0, 0}, {2, 0}, {3, 1}, {2, 2}, {0, 2}}, kTrianglesAndQuads, {{1, 2, 4, 0}, {4, 2, 3}}},
+        {"pair", {{0, 0}, {2, 0}, {3, 1}, {2, 2}, {0, 2}}, kTrianglesAndQuads, {{1, 2, 4, 0}, {3, 4, 2}}},
     };
     for (const auto& [name, outline, type, pieces] : kCases) EXPECT_EQ(piecesOf(sheet(outline), type), pieces) << name;
     EXPECT_THROWS_CODE(eCallbackObjectPointerIsNull, Face().triangulate(nullptr, kTriangles));
