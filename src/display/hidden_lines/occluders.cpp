@@ -11,10 +11,11 @@ public:
     void add(const ImageLine& side) {
         const IntInterval3d box = side.box();
         if (boundary_ != kOffFace || !(box.project(0) & point_.x)) return;
-        if (box.length(0) > 0)
-            addSlanted(side, box);
-        else if (box.project(1) & point_.y)
-            touch(side, side.isPoint() ? side.start.z : side.at(side.parameterAt(1, point_.y)).z);
+        if (box.length(1) >= box.length(0) && (box.project(1) & point_.y)) {
+            const Point3d level = side.isPoint() ? side.start : side.at(side.parameterAt(1, point_.y));
+            if (std::abs(level.x - point_.x) <= kReachBeside) return touch(side, level.z);
+        }
+        if (box.length(0) > 0) addCrossing(side, box);
     }
 
     /// As intPointInProjectedFace.
@@ -28,10 +29,10 @@ public:
     }
 
 private:
-    // How far under and over a side a point still counts as lying on it.
-    static constexpr double kReachUnder = 1, kReachOver = 10;
+    // How far from a side a point still counts as lying on it, so that none slips between faces that abut.
+    static constexpr double kReachUnder = 1, kReachOver = 10, kReachBeside = 1;
 
-    void addSlanted(const ImageLine& side, const IntInterval3d& box) {
+    void addCrossing(const ImageLine& side, const IntInterval3d& box) {
         const Point3d crossing = side.at(side.parameterAt(0, point_.x));
         if (crossing.y > top_.y) top_ = crossing;
         if (crossing.y < bottom_.y) bottom_ = crossing;

@@ -106,7 +106,6 @@ TEST(Arcs, FacetsThatAreCutShortStayStraight) {
     EXPECT_THAT(rim.bulges, testing::ElementsAre(0, DoubleNear(rim.points[0].y > 0 ? 1 : -1, 1e-6), 0, 0));
 }
 
-#if 0  // BOOL
 /// The area inside a closed polyline with bulges.
 double areaOf(const Drawing& drawing) {
     double area = 0;
@@ -135,7 +134,6 @@ TEST(Arcs, RunsOnOneCircleBecomeBulges) {
         EXPECT_NEAR(areaOf(drawing), area, 1e-6);
     }
 }
-#endif
 
 }  // namespace
 }  // namespace Trivolex

@@ -25,9 +25,9 @@ struct Scene {
         const Body* body = nullptr;
         double distance = kMinReal;
     };
-    /// Of the faces on the line of sight through a point, the one nearest to the eye. The distance is negative when
-    /// that lies behind the point.
-    Hit frontmostThrough(const Point3d& point, bool wireframesToo) const;
+    /// Of the faces that count on the line of sight through a point, the one nearest to the eye. The distance is
+    /// negative when that lies behind the point.
+    Hit frontmostThrough(const Point3d& point, auto counts) const;
 
     enum Sight { kSeen, kHidden, kOnOutline, kTooCloseToTell };
     Sight sightOf(const Point3d& point) const;
@@ -45,12 +45,13 @@ Point3d cornerOfCell(int cell, int perSide) {
 
 void addBlocks(std::deque<Body>& bodies, Random& random) {
     bodies.resize(3);
+    const bool isUnited = random.integer(0, 1);
     for (int cell = 0; cell < 27; ++cell) {
         if (cell != 13 && random.integer(0, 2) != 0) continue;
         const Vector3d size(random.integer(1, 3) == 1 ? 0.5 : 1, 1, random.integer(1, 3) == 1 ? 0.5 : 1);
         Body& body = bodies[random.integer(0, 2)];
         Body block = Body::box(cornerOfCell(cell, 3), size);
-        // BOOL body = random.integer(0, 1) ? body + block : body.combine(block);
+        body = random.integer(0, 1) ? body + block : body.combine(block);
         body = body.combine(block);
     }
     // A far speck makes the blocks small in the image, where rounding weighs more.
@@ -62,17 +63,16 @@ Body anySolid(Random& random) {
     const auto axis = lineAlong({0, 0, -0.7}, {0, 0, 1.4});
     const auto cube = [] { return boxBetween({-0.5, -0.5, -0.5}, {0.5, 0.5, 0.5}); };
     const auto rod = [&](int approx) { return Body::cylinder(axis, 0.3, approx) * random.motion(0.1); };
-    switch (random.integer(0, 3)) {
+    switch (random.integer(0, 5)) {
         case 0: return cube();
         case 1: return Body::sphere(Point3d::kNull, 0.95, random.integer(4, 12));
         case 2: return Body::cone(axis, 0.7, random.integer(0, 2) * 0.3, random.integer(4, 12));
         case 3:
             return rod(5);
-            // BOOL case 3: return cube() - rod(random.integer(0, 9) == 0 ? 70 : 9);
-            // BOOL case 4: return cube() + rod(7);
-            // BOOL default: return Body::sphere(Point3d::kNull, 0.6, 8) - cube() * random.motion(0.5);
+            case 3: return cube() - rod(random.integer(0, 9) == 0 ? 70 : 9);
+            case 4: return cube() + rod(7);
+            default: return Body::sphere(Point3d::kNull, 0.6, 8) - cube() * random.motion(0.5);
     }
-    return {};
 }
 
 void addTumbledSolids(std::deque<Body>& bodies, Random& random) {
@@ -122,14 +122,13 @@ Scene::Scene(Random& random) : target(1, 1, 1) {
     view = Transf3d(isPerspective ? Transf3d::ePerspective : Transf3d::eParallel, eye, target, up);
 }
 
-Scene::Hit Scene::frontmostThrough(const Point3d& point, bool wireframesToo) const {
+Scene::Hit Scene::frontmostThrough(const Point3d& point, auto counts) const {
     const Vector3d ray = toEye(point), right = (ray * Vector3d(0.3, 0.5, 0.7)).normalize(), up = ray * right;
     Hit hit;
     for (const Body& body : bodies) {
-        if (!wireframesToo && body.isFlagOn(kBodyHiddenLineMode2)) continue;
         for (const Face* face : facesOf(body)) {
             const double slope = face->plane().normal % ray;
-            if (slope < 1e-9) continue;
+            if (slope < 1e-9 || !counts(body, face)) continue;
             const double distance = -face->plane().dist(point) / slope;
             if (distance > hit.distance && passesThrough(face, point, right, up)) hit = {face, &body, distance};
         }
@@ -140,11 +139,14 @@ Scene::Hit Scene::frontmostThrough(const Point3d& point, bool wireframesToo) con
 /// Casts rays on all sides of the point, far enough from it to be told apart in the display's image.
 Scene::Sight Scene::sightOf(const Point3d& point) const {
     const Vector3d ray = toEye(point), right = ray.perpend(), up = ray * right;
+    const auto canHide = [&](const Body& body, const Face* face) {
+        return body.isFlagOff(kBodyHiddenLineMode2) && face->plane().dist(point) < -5 * unit;
+    };
     int seen = 0, hidden = 0;
     for (const double angle : {0.4, 2.5, 4.6}) {
         const Point3d beside = point + (right * std::cos(angle) + up * std::sin(angle)) * (50 * unit);
-        const double distance = frontmostThrough(beside, false).distance;
-        seen += distance < 500 * unit;
+        const double distance = frontmostThrough(beside, canHide).distance;
+        seen += distance < 0;
         hidden += distance > 1e4 * unit;
     }
     return seen + hidden < 3 ? kTooCloseToTell : seen == 3 ? kSeen : hidden == 3 ? kHidden : kOnOutline;
@@ -201,14 +203,15 @@ private:
     std::vector<Piece> pieces_;
 };
 
-bool isSeenEndOn(const Piece& piece, const Scene& scene) {
-    return ((piece.end - piece.start) * scene.toEye(piece.start)).length() < 100 * scene.unit;
+/// Whether the piece is seen end-on, or is too short for the rays to tell it from its neighbours.
+bool isSpeck(const Piece& piece, const Scene& scene) {
+    return ((piece.end - piece.start) * scene.toEye(piece.start)).length() < 1000 * scene.unit;
 }
 
 void expectPiecesAgreeWithRays(const Drawing& drawing, const Scene& scene) {
     for (const Piece& piece : drawing.pieces)
         for (const double t : kSamples) {
-            if (isSeenEndOn(piece, scene)) continue;
+            if (isSpeck(piece, scene)) continue;
             const Point3d point = piece.at(t);
             ASSERT_LT(distanceToSegment(point, piece.edge->point(), endPointOf(piece.edge)), 100 * scene.unit);
             ASSERT_NE(scene.sightOf(point), piece.visible ? Scene::kHidden : Scene::kSeen)
@@ -280,7 +283,7 @@ TEST(SeededScenes, ImprovingKeepsThePictureAndDrawsNoLineTwice) {
         EXPECT_FALSE(picture.hasDoubledLine());
         expectPiecesAgreeWithRays(improved, scene);
         expectContained(improved, Picture(plain, scene));
-        std::erase_if(plain.pieces, [&](const Piece& piece) { return isSeenEndOn(piece, scene); });
+        std::erase_if(plain.pieces, [&](const Piece& piece) { return isSpeck(piece, scene); });
         expectContained(plain, picture);
     });
 }
@@ -306,7 +309,7 @@ TEST(SeededScenes, PicksAgreeWithTheNearestRayHit) {
         const Drawing drawing(first, scene.view);
         for (int pick = 0; pick < 30; ++pick) {
             const Point3d point = random.point(-0.5, 3);
-            const Scene::Hit hit = scene.frontmostThrough(point, true);
+            const Scene::Hit hit = scene.frontmostThrough(point, [](const Body&, const Face*) { return true; });
             Body* owner = &first;
             EXPECT_EQ(first.pickFace(point.project(scene.view), random.integer(0, 1), drawing.transform, &owner),
                       hit.face);
