@@ -93,6 +93,19 @@ TEST(HideDisplay, ShowsApproximatingEdgesOnFoldsOrOnRequest) {
     }
 }
 
+TEST(HideDisplay, SeesThroughTheHolesOfAFaceAndShowsItsBridgesOnRequest) {
+    constexpr int kHoles = 30;
+    Body grille = boxBetween({0, 0, 2}, {2 * kHoles + 1, 5, 3});
+    for (int i = 0; i < kHoles; ++i) grille -= Body::box({2.0 * i + 1, 1, 0}, {1, 3, 5});
+    Body bar = boxBetween({0.5, 2, 0}, {2 * kHoles + 0.5, 3, 1});
+    grille.setNext(&bar);
+    const Drawing plain(grille, Transf3d::kTopView);
+    EXPECT_NEAR(plain.length(true), 2 * (2 * kHoles + 6) + 8 * kHoles + 2 * kHoles, 1e-4);
+
+    grille.setHiddenLineParams(kOmitHiddenLines, false, true);
+    EXPECT_EQ(Drawing(grille, Transf3d::kTopView).count(true), plain.count(true) + kHoles);
+}
+
 TEST(HideDisplay, DrawsASheetSeenFaceOn) {
     Body flat = sheet(2, 7, kLoopTwoSided);
     const Drawing drawing(flat, Transf3d::kTopView);

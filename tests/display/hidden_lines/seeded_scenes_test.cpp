@@ -51,8 +51,7 @@ void addBlocks(std::deque<Body>& bodies, Random& random) {
         const Vector3d size(random.integer(1, 3) == 1 ? 0.5 : 1, 1, random.integer(1, 3) == 1 ? 0.5 : 1);
         Body& body = bodies[random.integer(0, 2)];
         Body block = Body::box(cornerOfCell(cell, 3), size);
-        body = random.integer(0, 1) ? body + block : body.combine(block);
-        body = body.combine(block);
+        body = isUnited ? body + block : body.combine(block);
     }
     // A far speck makes the blocks small in the image, where rounding weighs more.
     if (random.integer(0, 2) == 0) bodies.push_back(Body::box({-400, 300, -500}, {1, 1, 1}));
@@ -67,11 +66,9 @@ Body anySolid(Random& random) {
         case 0: return cube();
         case 1: return Body::sphere(Point3d::kNull, 0.95, random.integer(4, 12));
         case 2: return Body::cone(axis, 0.7, random.integer(0, 2) * 0.3, random.integer(4, 12));
-        case 3:
-            return rod(5);
-            case 3: return cube() - rod(random.integer(0, 9) == 0 ? 70 : 9);
-            case 4: return cube() + rod(7);
-            default: return Body::sphere(Point3d::kNull, 0.6, 8) - cube() * random.motion(0.5);
+        case 3: return cube() - rod(random.integer(0, 9) == 0 ? 70 : 9);
+        case 4: return cube() + rod(7);
+        default: return Body::sphere(Point3d::kNull, 0.6, 8) - cube() * random.motion(0.5);
     }
 }
 
