@@ -83,6 +83,19 @@ TEST(HideDisplay, AFaceThatBrushesAnEdgeDoesNotHideIt) {
     }
 }
 
+TEST(HideDisplay, CutsAnEdgeWhereTheCrackThroughWhichItIsSeenCloses) {
+    Body step =
+        boxBetween({0, 0, 0}, {2, 1, 1}) + boxBetween({0, 1, 1}, {2, 2, 2}) + boxBetween({0, 1, 0}, {0.5, 2, 1});
+    Body block = boxBetween({0, 0, 1}, {2, 1, 2});
+    step.setNext(&block);
+    const Transf3d view(Transf3d::eParallel, {3, 2, -1.5}, Point3d::kNull, Vector3d::kNull);
+    const Edge* inCrack = findEdge(block, {0, 1, 1}, {2, 1, 1});
+    double length = 0;
+    for (const Drawing::Piece& piece : Drawing(step, view, kSeparatePieces, false).pieces)
+        if (inCrack->hasPartner(piece.edge)) length += piece.start.dist(piece.end);
+    EXPECT_NEAR(length, 1.5, 1e-6);
+}
+
 TEST(HideDisplay, ShowsApproximatingEdgesOnFoldsOrOnRequest) {
     const auto drum = [] { return Body::cylinder(Line3d::kZAxis, 1, 12); };
     const Transf3d view(Transf3d::eParallel, {5, 1, 3}, Point3d::kNull, Vector3d::kNull);

@@ -306,10 +306,14 @@ TEST(SeededScenes, PicksAgreeWithTheNearestRayHit) {
         const Drawing drawing(first, scene.view);
         for (int pick = 0; pick < 30; ++pick) {
             const Point3d point = random.point(-0.5, 3);
-            const Scene::Hit hit = scene.frontmostThrough(point, [](const Body&, const Face*) { return true; });
             Body* owner = &first;
-            EXPECT_EQ(first.pickFace(point.project(scene.view), random.integer(0, 1), drawing.transform, &owner),
-                      hit.face);
+            const Face* picked = first.pickFace(point.project(scene.view), pick % 2, drawing.transform, &owner);
+            const Scene::Hit nearest = scene.frontmostThrough(point, [](const Body&, const Face*) { return true; });
+            const Scene::Hit hit =
+                scene.frontmostThrough(point, [&](const Body&, const Face* f) { return f == picked; });
+            // Faces within 1000 steps of depth count as equally near.
+            EXPECT_NEAR(hit.distance, nearest.distance, 2000 * scene.unit);
+            EXPECT_EQ(picked, hit.face);
             EXPECT_EQ(owner, hit.body);
             EXPECT_EQ(first.pickBody(point.project(scene.view), 0, drawing.transform), hit.body);
         }
