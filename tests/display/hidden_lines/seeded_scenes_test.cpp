@@ -178,22 +178,21 @@ public:
         });
     }
 
-    /// Whether two pieces run along each other.
     bool hasDoubledLine() const {
-        for (const Piece& piece : pieces_) {
-            if (piece.flatLength() < 1e5 * scene_.unit) continue;
-            for (const double t : kSamples) {
-                const auto covers = [&](const Piece& other) {
-                    return distanceToSegment(piece.at(t), other.start, other.end) < 10 * scene_.unit &&
-                           distanceToSegment(piece.at(t + 0.05), other.start, other.end) < 10 * scene_.unit;
-                };
-                if (std::ranges::count_if(pieces_, covers) > 1) return true;
-            }
-        }
+        for (std::size_t i = 0; i < pieces_.size(); ++i)
+            for (std::size_t j = 0; j < i; ++j)
+                if (commonLength(pieces_[i], pieces_[j]) > 1000 * scene_.unit) return true;
         return false;
     }
 
 private:
+    double commonLength(const Piece& a, const Piece& b) const {
+        Interval3d common;
+        for (const Point3d& end : {a.start, a.end, b.start, b.end})
+            if (distanceToSegment(end, a.start, a.end) + distanceToSegment(end, b.start, b.end) < 10 * scene_.unit)
+                common += end;
+        return common.isNull() ? 0 : common.length();
+    }
     Point3d onScreen(const Point3d& point) const { return point.project(scene_.view).toPoint2d(); }
 
     const Scene& scene_;
