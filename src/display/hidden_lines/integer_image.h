@@ -51,14 +51,19 @@ inline bool borders(const Face* face, const Edge* edge) {
     return firstOf(ringOf(edge), [&](const Edge* member) { return member->face() == face; });
 }
 
-/// A tree that names the items by their positions.
+inline IntInterval2d flattened(const IntInterval3d& box) { return {{box.lo.x, box.lo.y}, {box.hi.x, box.hi.y}, 0}; }
+inline IntInterval3d imageBoxOf(const Edge* edge) { return ImageLine(edge).box(); }
+inline IntInterval3d imageBoxOf(const Face* face) { return face->projInterval(); }
+
+/// Finds edges or faces by their place in the image, whatever their depth, and names them by their positions.
+using ImageTree = BoxTree<IntInterval2d>;
+
 template <class Item>
-auto boxTreeOf(const std::vector<Item>& items, auto boxOf) {
-    using Box = decltype(boxOf(items.front()));
-    std::vector<Box> boxes;
+ImageTree imageTreeOf(const std::vector<Item*>& items) {
+    std::vector<IntInterval2d> boxes;
     boxes.reserve(items.size());
-    for (const Item& item : items) boxes.push_back(boxOf(item));
-    return BoxTree<Box>(boxes);
+    for (const Item* item : items) boxes.push_back(flattened(imageBoxOf(item)));
+    return ImageTree(boxes);
 }
 
 /// Gives each vertex of the chain its image, and returns the way back; nothing if there are no vertices.

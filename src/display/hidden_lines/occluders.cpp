@@ -73,11 +73,6 @@ bool hasManySides(const Face* face) {
     return firstOf(loopOf(face), [&](const Edge*) { return ++count == kWorthAnIndex; });
 }
 
-IntInterval2d flatBoxOf(const Edge* edge) {
-    const ImageLine line(edge);
-    return {line.start.toIntPoint2d(), line.end.toIntPoint2d()};
-}
-
 }  // namespace
 
 int intPointInProjectedFace(const IntPoint3d& point, const Face* face, int* depth) {
@@ -86,15 +81,15 @@ int intPointInProjectedFace(const IntPoint3d& point, const Face* face, int* dept
     return plumb.result(depth);
 }
 
-Occluders::SideIndex::SideIndex(const Face* face) : sides(snapshot(loopOf(face))), tree(boxTreeOf(sides, flatBoxOf)) {}
+Occluders::SideIndex::SideIndex(const Face* face) : sides(snapshot(loopOf(face))), tree(imageTreeOf(sides)) {}
 
-Occluders::Occluders(std::vector<const Face*> faces)
-    : faces_(std::move(faces)), tree_(boxTreeOf(faces_, [](const Face* face) { return face->projInterval(); })) {}
+Occluders::Occluders(std::vector<const Face*> faces) : faces_(std::move(faces)), tree_(imageTreeOf(faces_)) {}
 
 bool Occluders::hide(const IntPoint3d& point, const Edge* edge) {
-    const IntInterval3d towardViewer({point.x, point.y, point.z + 1}, {point.x, point.y, kImageHalfRange + 1});
-    return tree_.anyOverlapping(
-        towardViewer, [&](int index) { return !borders(faces_[index], edge) && isHiddenBy(faces_[index], point); });
+    return tree_.anyOverlapping(point.toIntPoint2d(), [&](int index) {
+        const Face* const face = faces_[index];
+        return face->projInterval().hi.z > point.z && !borders(face, edge) && isHiddenBy(face, point);
+    });
 }
 
 bool Occluders::isHiddenBy(const Face* face, const IntPoint3d& point) {

@@ -28,13 +28,13 @@ private:
         explicit SideIndex(const Face* face);
 
         std::vector<Edge*> sides;
-        BoxTree<IntInterval2d> tree;
+        ImageTree tree;
     };
 
     bool isHiddenBy(const Face* face, const IntPoint3d& point);
 
     std::vector<const Face*> faces_;
-    BoxTree<IntInterval3d> tree_;
+    ImageTree tree_;
     std::unordered_map<const Face*, SideIndex> largeFaces_;
 };
 

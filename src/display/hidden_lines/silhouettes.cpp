@@ -109,7 +109,7 @@ bool areNeighbours(const Edge* a, const Edge* b) {
 }  // namespace
 
 Silhouettes::Silhouettes(const std::vector<Edge*>& edges)
-    : tree_(boxTreeOf(edges, [](const Edge* edge) { return ImageLine(edge).box(); })) {
+    : tree_(imageTreeOf(edges)) {
     silhouettes_.reserve(edges.size());
     for (const Edge* edge : edges) silhouettes_.push_back({ImageLine(edge), edge, edge->isManifold()});
 }
@@ -123,12 +123,12 @@ const std::vector<Crossing>& Silhouettes::cut(const Edge* edge) {
 }
 
 void Silhouettes::findCrossings(const Edge* edge, const ImageLine& line) {
-    IntInterval3d inFront = line.box();
-    inFront.enlarge(kGrazing);
-    inFront.hi.z = kImageHalfRange;
+    IntInterval3d reach = line.box();
+    reach.enlarge(kGrazing);
     const CutLine cutLine(line);
-    tree_.forEachOverlapping(inFront, [&](int index) {
+    tree_.forEachOverlapping(flattened(reach), [&](int index) {
         const Silhouette& silhouette = silhouettes_[index];
+        if (silhouette.line.box().hi.z < reach.lo.z) return;
         const auto add = [&](const std::optional<Crossing>& crossing) {
             if (crossing && 0 < crossing->t && crossing->t < 1 && !areNeighbours(edge, silhouette.edge))
                 crossings_.push_back(*crossing);

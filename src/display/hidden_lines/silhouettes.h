@@ -32,7 +32,7 @@ private:
     void mergeCloseCrossings(double length);
 
     std::vector<Silhouette> silhouettes_;
-    BoxTree<IntInterval3d> tree_;
+    ImageTree tree_;
     std::vector<Crossing> crossings_, cuts_;
 };
 
