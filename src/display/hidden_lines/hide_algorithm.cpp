@@ -52,7 +52,6 @@ private:
     };
 
     static void prepare(const Body& body) {
-        body.setVertexFlags(kOff, kVertexDisplayed);
         for (Face* face : facesOf(body)) {
             evaluateFacing(face);
             for (Edge* edge : loopOf(face)) {

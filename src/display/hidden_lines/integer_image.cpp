@@ -31,39 +31,42 @@ bool liesBehindEye(const Point3d& p, const Transf3d& view) {
     return p % Vector3d(view(3, 0), view(3, 1), view(3, 2)) + view(3, 3) < 0;
 }
 
+struct ViewedVertex {
+    Vertex* vertex;
+    Point3d point;
+};
+
 /// A scene that reaches past the eye has no image: the edges that cross the eye's plane run through infinity.
-std::vector<Point3d> viewPointsOf(const Body& first, const Transf3d& view) {
-    std::vector<Point3d> points;
+std::vector<ViewedVertex> viewedVerticesOf(const Body& first, const Transf3d& view) {
+    std::vector<ViewedVertex> viewed;
     std::size_t behind = 0;
     for (const Body* body : chainFrom(first))
-        for (const Vertex* vertex : verticesOf(*body)) {
-            points.push_back(view.project(vertex->point()));
+        for (Vertex* vertex : verticesOf(*body)) {
+            viewed.push_back({vertex, view.project(vertex->point())});
             throwUnless(!Transf3d::isError, eViewPointLiesInsideScene);
             behind += liesBehindEye(vertex->point(), view);
         }
-    throwUnless(behind == 0 || behind == points.size(), eViewPointLiesInsideScene);
-    return points;
+    throwUnless(behind == 0 || behind == viewed.size(), eViewPointLiesInsideScene);
+    return viewed;
 }
 
 }  // namespace
 
 std::optional<HideIntegerTransform> projectVertices(const Body& first, const Transf3d& view) {
-    const std::vector<Point3d> points = viewPointsOf(first, view);
-    if (points.empty()) return {};
+    const std::vector<ViewedVertex> viewed = viewedVerticesOf(first, view);
+    if (viewed.empty()) return {};
 
     Interval3d scene;
-    for (const Point3d& point : points) {
+    for (const auto& [vertex, point] : viewed) {
         throwUnless(point.isValid(), eBadBodyGeometry);
         scene += point;
     }
 
     const AxisScale x(scene, 0), y(scene, 1), z(scene, 2);
-    auto point = points.begin();
-    for (const Body* body : chainFrom(first))
-        for (Vertex* vertex : verticesOf(*body)) {
-            vertex->intPoint = {x.imageOf(point->x), y.imageOf(point->y), z.imageOf(point->z)};
-            ++point;
-        }
+    for (const auto& [vertex, point] : viewed) {
+        vertex->intPoint = {x.imageOf(point.x), y.imageOf(point.y), z.imageOf(point.z)};
+        vertex->setFlagOff(kVertexDisplayed);
+    }
     return HideIntegerTransform{x.scaleBack(),  x.offsetBack(), y.scaleBack(),
                                 y.offsetBack(), z.scaleBack(),  z.offsetBack()};
 }

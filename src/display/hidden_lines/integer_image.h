@@ -66,7 +66,8 @@ ImageTree imageTreeOf(const std::vector<Item*>& items) {
     return ImageTree(boxes);
 }
 
-/// Gives each vertex of the chain its image, and returns the way back; nothing if there are no vertices.
+/// Gives each vertex of the chain its image, as yet undrawn, and returns the way back; nothing if there are no
+/// vertices.
 /// @throws eViewPointLiesInsideScene, eBadBodyGeometry, before anything changes.
 std::optional<HideIntegerTransform> projectVertices(const Body& first, const Transf3d& view);
 

@@ -108,8 +108,7 @@ bool areNeighbours(const Edge* a, const Edge* b) {
 
 }  // namespace
 
-Silhouettes::Silhouettes(const std::vector<Edge*>& edges)
-    : tree_(imageTreeOf(edges)) {
+Silhouettes::Silhouettes(const std::vector<Edge*>& edges) : tree_(imageTreeOf(edges)) {
     silhouettes_.reserve(edges.size());
     for (const Edge* edge : edges) silhouettes_.push_back({ImageLine(edge), edge, edge->isManifold()});
 }
