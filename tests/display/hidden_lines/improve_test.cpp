@@ -44,7 +44,7 @@ TEST(Improve, ChainsEndAtBranchesAndChangesOfColour) {
 TEST(Improve, WeldsThePiecesOfACutEdge) {
     // The plates lie in one plane, so that each cuts two edges of the other without hiding them.
     Body plates = together(boxBetween({0, 0, 0}, {2, 2, 1}), boxBetween({1, 1, 0}, {3, 3, 1}));
-    for (Edge* edge : edgesOf(plates)) edge->setColor(edge->point().x == 0 || edge->point().x == 2, false);
+    for (Edge* edge : edgesOf(plates)) edge->setColor(edge->point().x == 0 || edge->point().x == 2 ? 1 : 2, false);
     EXPECT_THAT(pointCountsOf({plates, Transf3d::kTopView, kPolylines}), UnorderedElementsAre(6u, 6u));
 }
 

@@ -62,12 +62,13 @@ Body anySolid(Random& random) {
     const auto axis = lineAlong({0, 0, -0.7}, {0, 0, 1.4});
     const auto cube = [] { return boxBetween({-0.5, -0.5, -0.5}, {0.5, 0.5, 0.5}); };
     const auto rod = [&](int approx) { return Body::cylinder(axis, 0.3, approx) * random.motion(0.1); };
-    switch (random.integer(0, 5)) {
+    switch (random.integer(0, 6)) {
         case 0: return cube();
         case 1: return Body::sphere(Point3d::kNull, 0.95, random.integer(4, 12));
         case 2: return Body::cone(axis, 0.7, random.integer(0, 2) * 0.3, random.integer(4, 12));
         case 3: return cube() - rod(random.integer(0, 9) == 0 ? 70 : 9);
         case 4: return cube() + rod(7);
+        case 5: return Body::torus(axis, 0.65, 0.3, 9, 6);
         default: return Body::sphere(Point3d::kNull, 0.6, 8) - cube() * random.motion(0.5);
     }
 }
@@ -272,7 +273,7 @@ TEST(SeededScenes, ImprovingKeepsThePictureAndDrawsNoLineTwice) {
     forEachSeed(150, [](Random& random) {
         Scene scene(random);
         Drawing plain(scene.bodies.front(), scene.view, kSeparatePieces, false);
-        // No rim is seen along its axis here, so there are no arcs.
+        // Rims are tumbled, so that none becomes an arc.
         const Drawing improved(scene.bodies.front(), scene.view, random.integer(0, 1) ? kPolylines : kPolylinesAndArcs,
                                false);
         const Picture picture(improved, scene);
