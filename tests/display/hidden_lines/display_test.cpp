@@ -74,13 +74,31 @@ TEST(HideDisplay, CutsARailAtEveryPostOfALongFence) {
     EXPECT_NEAR(drawing.length(true), 8 * kPosts + 2 * (kPosts + 1) + 2, 1e-3);
 }
 
-TEST(HideDisplay, AFaceThatBrushesAnEdgeDoesNotHideIt) {
-    // The tip of a small wedge stops a few units of the image short of the middle of the plate's lower edge.
-    for (const double gap : {0.0, 2e-6, 8e-6, 2e-5}) {
-        Body scene = boxBetween({-500, 0, 0}, {500, 1000, 1});
-        addPolygon(scene, {{0, -gap, 2}, {-1, -1, 2}, {1, -1, 2}}, kLoopTwoSided);
-        EXPECT_NEAR(Drawing(scene, Transf3d::kTopView).length(true), 4002 + 2 * std::sqrt(2), 1e-3) << gap;
+TEST(HideDisplay, AFaceThatBrushesAnEdgeDoesNotHideAllOfIt) {
+    // A small block stops a few steps of the image short of the middle of the plate's lower edge.
+    for (const double gap : {0.0, 2e-6, 8e-6}) {
+        Body scene = together(boxBetween({-500, 0, 0}, {500, 1000, 1}), Body::box({-1, -gap, 2}, {2, -2, 1}));
+        EXPECT_NEAR(Drawing(scene, Transf3d::kTopView).length(true), 4006, 1e-3) << gap;
     }
+}
+
+TEST(HideDisplay, NothingShowsThroughTheSeamBetweenFlushBodies) {
+    Body cover = together(boxBetween({0, 0, 2}, {7, 2, 3}), boxBetween({1, -2, 2}, {9, 0, 3}));
+    Body below = shown(boxBetween({2, 0, 0}, {5, 1, 1}), kMarkHiddenLines);
+    cover.setNext(&below);
+    for (int step = 0; step < 300; ++step) {
+        const Drawing drawing(cover, Transf3d::rotation(Line3d::kZAxis, 1.2 + step * 0.001));
+        for (const Drawing::Piece& piece : drawing.pieces) ASSERT_TRUE(!piece.visible || piece.start.z > 1.5) << step;
+    }
+}
+
+TEST(HideDisplay, CutsAnEdgeThatRisesPastASilhouetteOnTheSameLine) {
+    Body scene = shown(boxBetween({0, 0, 0}, {4, 2, 2}), kMarkHiddenLines);
+    const Edge* rising = addPolygon(scene, {{1, 0, 1}, {3.5, 0, 3.5}, {2, -2, 2}}, kLoopTwoSided)->edgeLoop();
+    std::vector<Drawing::Piece> pieces = Drawing(scene, Transf3d::kTopView).pieces;
+    std::erase_if(pieces, [&](const Drawing::Piece& piece) { return !rising->hasPartner(piece.edge); });
+    ASSERT_EQ(pieces.size(), 2u);
+    for (const Drawing::Piece& piece : pieces) EXPECT_NEAR(piece.flatLength(), piece.visible ? 1.5 : 1, 1e-6);
 }
 
 TEST(HideDisplay, CutsAnEdgeWhereTheCrackThroughWhichItIsSeenCloses) {

@@ -48,6 +48,12 @@ TEST(Improve, WeldsThePiecesOfACutEdge) {
     EXPECT_THAT(pointCountsOf({plates, Transf3d::kTopView, kPolylines}), UnorderedElementsAre(6u, 6u));
 }
 
+TEST(Improve, NoChainRunsThroughCornersThatAllButMeet) {
+    Body boxes = together(together(unitCube(), boxBetween({1, 1, 0}, {2, 2, 1 + 3e-9})),
+                          boxBetween({-1, -1, 0}, {0, 0, 1 + 3e-9}));
+    EXPECT_THAT(pointCountsOf({boxes, Transf3d::kTopView, kPolylines}), UnorderedElementsAre(3u, 3u, 4u, 4u));
+}
+
 TEST(Improve, KeepsTheNearerOfLinesThatCoverEachOther) {
     const struct { double from, to, farLength; } cases[] = {{2, 3, 9}, {-1, 3, 7}, {8, 12, 8}, {0, 10, 0}, {-1, 11, 0}};
     for (const auto& [from, to, farLength] : cases) {
