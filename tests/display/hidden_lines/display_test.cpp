@@ -74,20 +74,21 @@ TEST(HideDisplay, CutsARailAtEveryPostOfALongFence) {
     EXPECT_NEAR(drawing.length(true), 8 * kPosts + 2 * (kPosts + 1) + 2, 1e-3);
 }
 
-TEST(HideDisplay, AFaceThatBrushesAnEdgeDoesNotHideAllOfIt) {
-    // A small block stops a few steps of the image short of the middle of the plate's lower edge.
-    for (const double gap : {0.0, 2e-6, 8e-6}) {
-        Body scene = together(boxBetween({-500, 0, 0}, {500, 1000, 1}), Body::box({-1, -gap, 2}, {2, -2, 1}));
-        EXPECT_NEAR(Drawing(scene, Transf3d::kTopView).length(true), 4006, 1e-3) << gap;
+TEST(HideDisplay, ACornerThatStopsJustShortOfAnEdgeDoesNotHideIt) {
+    // The gaps are a few steps of the image, so that the sides of the wedge all but cross the edge.
+    for (const double gap : {0.0, 5e-6, 2e-5}) {
+        Body scene = boxBetween({-5, 0, 0}, {5, 500, 1});
+        addPolygon(scene, {{0, -gap, 2}, {-400, -300, 2}, {400, -300, 2}}, kLoopTwoSided);
+        EXPECT_NEAR(Drawing(scene, Transf3d::kTopView).length(true), 1020 + 1800, 1e-3) << gap;
     }
 }
 
 TEST(HideDisplay, NothingShowsThroughTheSeamBetweenFlushBodies) {
-    Body cover = together(boxBetween({0, 0, 2}, {7, 2, 3}), boxBetween({1, -2, 2}, {9, 0, 3}));
+    Body cover = together(boxBetween({0, 0, 2}, {7, 20, 3}), boxBetween({1, -20, 2}, {9, 0, 3}));
     Body below = shown(boxBetween({2, 0, 0}, {5, 1, 1}), kMarkHiddenLines);
     cover.setNext(&below);
     for (int step = 0; step < 300; ++step) {
-        const Drawing drawing(cover, Transf3d::rotation(Line3d::kZAxis, 1.2 + step * 0.001));
+        const Drawing drawing(cover, Transf3d::rotation(Line3d::kZAxis, 1.5 + step * 2e-4));
         for (const Drawing::Piece& piece : drawing.pieces) ASSERT_TRUE(!piece.visible || piece.start.z > 1.5) << step;
     }
 }
