@@ -79,7 +79,7 @@ TEST(HideDisplay, ACornerThatStopsJustShortOfAnEdgeDoesNotHideIt) {
     for (const double gap : {0.0, 5e-6, 2e-5}) {
         Body scene = boxBetween({-5, 0, 0}, {5, 500, 1});
         addPolygon(scene, {{0, -gap, 2}, {-400, -300, 2}, {400, -300, 2}}, kLoopTwoSided);
-        EXPECT_NEAR(Drawing(scene, Transf3d::kTopView).length(true), 1020 + 1800, 1e-3) << gap;
+        EXPECT_NEAR(Drawing(scene, Transf3d::rotation(Line3d::kZAxis, 0.3)).length(true), 1020 + 1800, 1e-3) << gap;
     }
 }
 

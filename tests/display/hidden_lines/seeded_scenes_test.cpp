@@ -68,7 +68,7 @@ Body anySolid(Random& random) {
         case 2: return Body::cone(axis, 0.7, random.integer(0, 2) * 0.3, random.integer(4, 12));
         case 3: return cube() - rod(random.integer(0, 9) == 0 ? 70 : 9);
         case 4: return cube() + rod(7);
-        case 5: return Body::torus(axis, 0.65, 0.3, 9, 6);
+        case 5: return Body::torus(Line3d::kZAxis, 0.65, 0.3, 9, 6);
         default: return Body::sphere(Point3d::kNull, 0.6, 8) - cube() * random.motion(0.5);
     }
 }
