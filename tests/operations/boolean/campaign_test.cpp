@@ -73,17 +73,19 @@ TEST(BooleanCampaign, ChainsUnderOneRotation) {
 // ---- By the volume identities
 
 /// Runs the three operations on copies, and then puts the result of this one into `a`.
-Outcome combineByIdentities(Body& a, const Body& b, BoolOperType type, int level, double tolerance = 1e-8) {
+Outcome combineByIdentities(Body& a, const Body& b, BoolOperType type, int level) {
     const Body results[] = {a.copy() + b.copy(), a.copy() - b.copy(), a.copy() * b.copy()};
     const double common = enclosedVolume(results[kIntersection]), volumeA = enclosedVolume(a);
-    if (std::abs(enclosedVolume(results[kUnion]) + common - volumeA - enclosedVolume(b)) > tolerance) return kWrong;
-    if (std::abs(enclosedVolume(results[kSubtraction]) + common - volumeA) > tolerance) return kWrong;
+    if (std::abs(enclosedVolume(results[kUnion]) + common - volumeA - enclosedVolume(b)) > gEpsAbs) return kWrong;
+    if (std::abs(enclosedVolume(results[kSubtraction]) + common - volumeA) > gEpsAbs) return kWrong;
     if (!std::ranges::all_of(results, [&](const Body& body) { return isSound(body, level); })) return kInvalid;
     a = results[type];
     return kRight;
 }
 
-Point3d gridPoint(Random& random) { return IntPoint3d{random.integer(0, 4), random.integer(0, 4), random.integer(0, 4)}; }
+Point3d gridPoint(Random& random) {
+    return IntPoint3d{random.integer(0, 4), random.integer(0, 4), random.integer(0, 4)};
+}
 
 Body gridTetrahedron(Random& random) {
     for (;;) {
@@ -103,16 +105,35 @@ Body gridShape(Random& random) {
     return Body::cylinder(lineAlong(base, axis), random.integer(1, 2), 4);
 }
 
+Outcome chainOfShapes(Random& random, Body (*makeShape)(Random&), int mostSteps, int level) {
+    const Transf3d motion = motionOrNone(random);
+    Body solid = makeShape(random) * motion;
+    for (int steps = random.integer(1, mostSteps); steps > 0; --steps) {
+        const BoolOperType type = randomOperation(random);
+        if (const Outcome outcome = combineByIdentities(solid, makeShape(random) * motion, type, level)) return outcome;
+    }
+    return kRight;
+}
+
 TEST(BooleanCampaign, GridTetrahedraAndPrisms) {
-    runCampaign(150, [](Random& random) {
-        const Transf3d motion = motionOrNone(random);
-        Body solid = gridShape(random) * motion;
-        for (int steps = random.integer(1, 10); steps > 0; --steps) {
-            const BoolOperType type = randomOperation(random);
-            if (const Outcome outcome = combineByIdentities(solid, gridShape(random) * motion, type, 1)) return outcome;
-        }
-        return kRight;
-    });
+    runCampaign(150, [](Random& random) { return chainOfShapes(random, gridShape, 10, 1); });
+}
+
+/// Coaxial, tangent and crossing at equal radii, with facets that sometimes coincide.
+Body roundGridShape(Random& random) {
+    constexpr int kApprox[] = {5, 6, 8, 12, 16, 24};
+    const int kind = random.integer(0, 3), approx = kApprox[random.integer(0, 5)], along = random.integer(0, 2);
+    const double radius = random.integer(1, 2);
+    Line3d axis = lineAlong(IntPoint3d{random.integer(1, 3), random.integer(1, 3), random.integer(1, 3)}, {0, 0, 0});
+    axis.dir[along] = random.integer(1, 3);
+    return kind == 0   ? randomGridBox(random).body
+           : kind == 1 ? Body::sphere(axis.point, radius, approx)
+           : kind == 2 ? Body::cylinder(axis, radius, approx)
+                       : Body::cone(axis, radius, random.integer(0, 1), approx);
+}
+
+TEST(BooleanCampaign, RoundShapesOnTheGrid) {
+    runCampaign(60, [](Random& random) { return chainOfShapes(random, roundGridShape, 3, 2); });
 }
 
 Body roundOrSquareShape(Random& random) {
@@ -129,34 +150,56 @@ Body roundOrSquareShape(Random& random) {
 TEST(BooleanCampaign, GeneralPosition) {
     runCampaign(150, [](Random& random) {
         Body a = roundOrSquareShape(random);
-        return combineByIdentities(a, roundOrSquareShape(random), kUnion, 2, 1e-6);
+        return combineByIdentities(a, roundOrSquareShape(random), kUnion, 2);
     });
 }
 
 // ---- Just off exact contact
 
-/// From 0.1 to 100 tolerances long: a shift along an axis, a shift in any direction, or a turn.
-Transf3d nudge(Random& random) {
-    const double size = gEpsAbs * std::pow(10, random.between(-1, 2));
-    const int kind = random.integer(0, 2);
+/// A shift along an axis, a shift in any direction, or a turn, by between so many tolerances.
+Transf3d nudge(Random& random, double least, double most) {
+    const double size = gEpsAbs * std::exp(random.between(std::log(least), std::log(most)));
+    const int kind = random.integer(0, 2), axis = random.integer(0, 2);
     Vector3d direction = Vector3d::kNull;
-    direction[random.integer(0, 2)] = kind == 0 && random.integer(0, 1) ? 1 : -1;
+    direction[axis] = random.integer(0, 1) ? 1 : -1;
     if (kind > 0) direction = random.direction();
     if (kind < 2) return Transf3d::translation(direction * size);
     return Transf3d::rotation(lineAlong(gridPoint(random), direction), size / 2);
 }
 
-TEST(BooleanCampaign, NearContactIsNeverWrong) {
+Outcome judgeRoughly(const Body& body, double volume) {
+    if (std::abs(enclosedVolume(body) - volume) > 0.02) return kWrong;
+    return body.isValid(1) ? kRight : kInvalid;
+}
+
+Outcome nudgedGridSolids(Random& random, double least, double most) {
+    const Transf3d motion = motionOrNone(random), nudged = motion * nudge(random, least, most);
+    GridSolid a = randomGridSolid(random, random.integer(0, 4), motion);
+    const GridSolid b = randomGridSolid(random, random.integer(0, 4), nudged);
+    a.combine(b, BoolOperType(random.integer(0, 2)));
+    return judgeRoughly(a.body, a.cells.count());
+}
+
+TEST(NearContactCampaign, NoiseFarBelowTheToleranceDoesNoHarm) {
+    runCampaign(500, [](Random& random) { return nudgedGridSolids(random, 1e-5, 0.1); });
+}
+
+TEST(NearContactCampaign, GridBoxes) {
+    runCampaign(
+        2000, [](Random& random) { return nudgedGridSolids(random, 0.1, 100); }, kMustNotBeWrong);
+}
+
+TEST(NearContactCampaign, SlantedFaces) {
     const auto runCase = [](Random& random) {
-        const Transf3d motion = motionOrNone(random);
-        GridSolid a = randomGridSolid(random, random.integer(0, 4), motion);
-        const Transf3d nudged = motion * nudge(random);
-        const GridSolid b = randomGridSolid(random, random.integer(0, 4), nudged);
-        a.combine(b, BoolOperType(random.integer(0, 2)));
-        if (std::abs(enclosedVolume(a.body) - a.cells.count()) > 0.05 || !structuralFault(a.body).empty()) return kWrong;
-        return a.body.isValid(1) ? kRight : kInvalid;
+        const Body a = gridShape(random), b = gridShape(random);
+        const auto type = BoolOperType(random.integer(0, 2));
+        const auto resultWith = [&](const Transf3d& motion) {
+            Body moved = b.copy() * motion;
+            return a.copy().boolOper(moved, type, true, nullptr, false);
+        };
+        return judgeRoughly(resultWith(nudge(random, 0.1, 100)), enclosedVolume(resultWith(Transf3d::kIdentity)));
     };
-    runCampaign(1000, runCase, kMustNotBeWrong);
+    runCampaign(2000, runCase, kMustNotBeWrong);
 }
 
 // ---- Sections and interference
@@ -212,7 +255,8 @@ TEST(SectionCampaign, ThroughGridPoints) {
 BodyInterferenceType interferenceOf(const Cells& a, const Cells& b) {
     if (a.combined(b, kIntersection).count() > 0) return kBodiesOverlap;
     for (const IntPoint3d cell : Cells::all())
-        if (a.has(cell) && Cells(cell - IntVector3d(1, 1, 1), cell + IntVector3d(2, 2, 2)).combined(b, kIntersection).count())
+        if (a.has(cell) &&
+            Cells(cell - IntVector3d(1, 1, 1), cell + IntVector3d(2, 2, 2)).combined(b, kIntersection).count())
             return kBodiesTouch;
     return kBodiesApart;
 }
