@@ -55,14 +55,16 @@ TEST(Improve, NoChainRunsThroughCornersThatAllButMeet) {
 }
 
 TEST(Improve, KeepsTheNearerOfLinesThatCoverEachOther) {
-    const struct { double from, to, farLength; } cases[] = {{2, 3, 9}, {-1, 3, 7}, {8, 12, 8}, {0, 10, 0}, {-1, 11, 0}};
-    for (const auto& [from, to, farLength] : cases) {
+    const struct {
+        double from, to, lowerLength;
+    } cases[] = {{2, 3, 9}, {-1, 3, 7}, {8, 12, 8}, {0, 10, 0}, {-1, 11, 0}};
+    for (const auto& [from, to, lowerLength] : cases) {
         Body scene = together(boxBetween({0, 0, 0}, {10, 1, 1}), boxBetween({from, -1, 2}, {to, 0, 3}));
-        double far = 0, near = 0;
+        double lower = 0, upper = 0;
         for (const Drawing::Piece& piece : Drawing(scene, Transf3d::kTopView, kPolylines).pieces)
-            if (std::abs(piece.at(0.5).y) < 1e-6) (piece.start.z < 2 ? far : near) += piece.flatLength();
-        EXPECT_NEAR(far, farLength, 1e-6) << from;
-        EXPECT_NEAR(near, to - from, 1e-6) << from;
+            if (std::abs(piece.at(0.5).y) < 1e-6) (piece.start.z < 2 ? lower : upper) += piece.flatLength();
+        EXPECT_NEAR(lower, lowerLength, 1e-6) << from;
+        EXPECT_NEAR(upper, to - from, 1e-6) << from;
     }
 }
 
