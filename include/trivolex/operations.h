@@ -34,4 +34,10 @@ enum RayBodyIntersection : std::int32_t {
     kRayHitsFace = 6,
 };
 
+// ---- Validity
+
+/// Sets the level at which Body::isValid checks by default, initially 1, and returns the previous one.
+TRIVOLEX_API int setValidityCheckingLevel(int level);
+TRIVOLEX_API int getValidityCheckingLevel();
+
 }  // namespace Trivolex

@@ -175,9 +175,28 @@ public:
 
     // ---- Queries
 
+    /// For a point on the boundary `entity` is the face, the half-edge, or a half-edge that starts at the vertex.
     PointInBodyLocation contains(const Point3d& point, Entity*& entity) const;
     PointInBodyLocation contains(const Point3d& point) const;
     PointInBodyLocation operator&(const Point3d& point) const { return contains(point); }
+    /// The nearest hit, with an entity as for contains. `parameter` is its distance, or kMaxReal for a miss.
+    /// @throws eBadLine, eToleranceMustBePositive
+    RayBodyIntersection rayIntersection(const Line3d& ray, double tolerance, Entity*& entity, double& parameter) const;
+    RayBodyIntersection rayIntersection(const Line3d& ray, double tolerance, Entity*& entity) const;
+    /// The nearest point of the boundary and the Vertex, Edge or Face it lies on; the origin and null without faces.
+    Point3d closestPointOnBody(Point3d point, Entity*& entity) const;
+    /// Divides the segment where it meets the boundary; locations[k] holds from points[k] to points[k + 1]. A segment
+    /// no longer than gEpsAbs leaves both empty.
+    void classifyLineSegment(const Point3d& p1, const Point3d& p2, std::vector<Point3d>& points,
+                             std::vector<PointInBodyLocation>& locations) const;
+    /// The outlines of the cross-section, faces in the plane included. `loops` holds for each loop its count and then
+    /// so many indices into `points`. An outer loop runs counter-clockwise about the normal and is followed by its
+    /// holes, whose counts are negative. False if not all loops could be closed and nested; the others are reported.
+    /// @throws eBodyIsNegative, eBadPlane
+    bool slice(const Plane& plane, std::vector<Point3d>& points, std::vector<int>& loops) const;
+    /// Whether this is a consistent, closed and rightly oriented solid. Level 0 checks nothing, level 2 also looks for
+    /// self-intersection and wrongly nested shells, and -1 stands for getValidityCheckingLevel(). Never throws, however
+    /// the body is linked. Refreshes the cached box and planes, and reorders non-manifold partner rings.
     bool isValid(int level = -1) const;
 
     // ---- Searches
@@ -199,6 +218,8 @@ public:
     Body extractShell(Face* face = nullptr);
     /// Moves out this face, or the first, without its surface and curves. A body of one face is moved out whole.
     Body extractFace(Face* face = nullptr);
+    /// Moves each solid, with its cavities, into a new body that the caller must delete. A cavity in no solid is lost.
+    /// @throws eBodyIsNegative, with the body unchanged; after any other code both it and `lumps` are empty.
     void decomposeIntoLumps(std::vector<Body*>& lumps);
 
     // ---- Merging
