@@ -19,6 +19,8 @@ public:
     explicit ShellNesting(std::span<const Body> shells);
     ~ShellNesting();
 
+    /// Whether the shell at this position contains `inner`.
+    bool contains(int position, const Body& inner);
     /// The positions, in ascending order, of the shells that contain `inner`. That may be one of them.
     std::vector<int> containersOf(const Body& inner);
     /// Whether `inner` lies in an odd number of the shells, and so bounds a cavity.
@@ -26,8 +28,6 @@ public:
 
 private:
     class FaceTree;
-
-    bool contains(int position, const Body& inner);
 
     std::span<const Body> shells_;
     BoxTree<Interval3d> boxes_;

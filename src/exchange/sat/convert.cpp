@@ -33,12 +33,13 @@ void orderRings(const Body& body) {
     }
 }
 
-/// The position of the innermost solid around the cavity, if there is any.
-std::optional<int> innermostAround(const Body& cavity, std::span<const Body> solids, ShellNesting& nesting) {
+/// The innermost of the lumps around the cavity, or null. `lumpOf` is null for the parts that are no outer shells.
+LumpRecord* lumpAround(const Body& cavity, std::span<const Body> parts, std::span<LumpRecord* const> lumpOf,
+                       ShellNesting& nesting) {
     std::optional<int> innermost;
     for (const int candidate : nesting.containersOf(cavity))
-        if (!innermost || nesting.contains(*innermost, solids[candidate])) innermost = candidate;
-    return innermost;
+        if (lumpOf[candidate] && (!innermost || nesting.contains(*innermost, parts[candidate]))) innermost = candidate;
+    return innermost ? lumpOf[*innermost] : nullptr;
 }
 
 class ConvertToSatAlgorithm {
@@ -51,48 +52,38 @@ public:
     void write(SaveToSatCallback* callback) { records_.write(callback); }
 
 private:
-    /// A connected part of the body with its record, which is null if it is not exported.
-    struct Part {
-        Body body;
-        ShellRecord* shell = nullptr;
-    };
-
     void convert() {
         const std::vector<Vertex*> vertices = snapshot(verticesOf(copy_));
-        const std::vector<Part> parts = makeLumpsAndShells();
+        const std::vector<Body> parts = extractConnectedFaces(copy_);
+        const std::vector<ShellRecord*> shells = makeLumpsAndShells(parts);
         for (const Vertex* vertex : vertices)
             vertex->scratch.set(records_.addRecord<VertexRecord>(records_.addRecord<PointRecord>(vertex)));
-        for (const Part& part : parts) {
-            if (!part.shell) continue;
-            for (const Face* face : facesOf(part.body)) addFace(face, part.shell);
-            linkPartners(part.body);
-            attachFans(part.body);
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            if (!shells[i]) continue;
+            for (const Face* face : facesOf(parts[i])) addFace(face, shells[i]);
+            linkPartners(parts[i]);
+            attachFans(parts[i]);
         }
     }
 
-    /// Each part of positive volume is the outer shell of a lump, and each other one a cavity.
-    std::vector<Part> makeLumpsAndShells() {
-        auto* bodyRecord = records_.addRecord<BodyRecord>();
-        std::vector<Part> parts;
-        for (const Body& part : extractConnectedFaces(copy_)) parts.push_back({part});
-
-        // The solids wait in a list of their own while the cavities look for their places.
-        std::vector<Body> solids;
-        std::vector<Part*> outerShells;
-        for (Part& part : parts) {
-            if (!(part.body.volume() > 0)) continue;
-            part.shell = records_.addRecord<ShellRecord>(records_.addRecord<LumpRecord>(bodyRecord));
-            solids.push_back(part.body);
-            outerShells.push_back(&part);
+    /// A part of positive volume is the outer shell of a lump, and any other a cavity. Returns the shell of each part:
+    /// null for a cavity that lies in no lump.
+    std::vector<ShellRecord*> makeLumpsAndShells(std::span<const Body> parts) {
+        auto* body = records_.addRecord<BodyRecord>();
+        std::vector<LumpRecord*> lumps(parts.size());
+        std::vector<ShellRecord*> shells(parts.size());
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            if (parts[i].volume() <= 0) continue;
+            lumps[i] = records_.addRecord<LumpRecord>(body);
+            shells[i] = records_.addRecord<ShellRecord>(lumps[i]);
         }
-        ShellNesting nesting(solids);
-        for (Part& part : parts) {
-            if (part.shell) continue;
-            if (const auto solid = innermostAround(part.body, solids, nesting))
-                part.shell = records_.addRecord<ShellRecord>(outerShells[*solid]->shell->lump);
+        ShellNesting nesting(parts);
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            if (lumps[i]) continue;
+            if (LumpRecord* lump = lumpAround(parts[i], parts, lumps, nesting))
+                shells[i] = records_.addRecord<ShellRecord>(lump);
         }
-        for (std::size_t i = 0; i < solids.size(); ++i) outerShells[i]->body = solids[i];
-        return parts;
+        return shells;
     }
 
     void addFace(const Face* face, ShellRecord* shell) {
