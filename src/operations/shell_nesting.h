@@ -1,11 +1,7 @@
 // Which closed shells lie inside which. A shell is a body of its own here, and the shells must not cross each other.
 #pragma once
 
-#include "geometry/box_tree.h"
-
-#include <trivolex/operations.h>
-
-#include <memory>
+#include "operations/point_locator.h"
 
 namespace Trivolex {
 
@@ -17,22 +13,16 @@ class ShellNesting {
 public:
     /// The shells must not be negated, and must stay as they are while this object is asked.
     explicit ShellNesting(std::span<const Body> shells);
-    ~ShellNesting();
 
-    /// Whether the shell at this position contains `inner`.
-    bool contains(int position, const Body& inner);
     /// The positions, in ascending order, of the shells that contain `inner`. That may be one of them.
     std::vector<int> containersOf(const Body& inner);
     /// Whether `inner` lies in an odd number of the shells, and so bounds a cavity.
     bool isCavity(const Body& inner) { return containersOf(inner).size() % 2 == 1; }
 
 private:
-    class FaceTree;
-
     std::span<const Body> shells_;
     BoxTree<Interval3d> boxes_;
-    std::vector<int> timesAsked_;
-    std::vector<std::unique_ptr<FaceTree>> faceTrees_;
+    std::vector<PointLocator> locators_;
 };
 
 }  // namespace Trivolex

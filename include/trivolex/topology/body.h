@@ -157,8 +157,13 @@ public:
     Body operator-() { return negate(); }
     Body operator*(const Transf3d& matrix) { return transform(matrix); }
 
-    // ---- Booleans
+    // ---- Booleans. They CONSUME both operands, even a const one, and the result takes over the surviving entities.
+    // A failure throws eBadPlane or an unnamed code and leaves the operands empty or, with `keepInputs`, as copies of
+    // what they were. The operators mark seams, and take `keepInputs` from the process-wide setting.
 
+    /// With `markSeams`, coplanar faces of one colour are joined where the operands met. The callback may be null.
+    /// Where faces of both operands coincide, that of this body survives.
+    /// @throws eBadInput for an unknown type if `other` is this body; with another body, that unites.
     Body boolOper(Body& other, BoolOperType type, bool markSeams, TopologyChangeCallback* callback, bool keepInputs);
     Body operator+(const Body& other);
     Body operator-(const Body& other);
@@ -166,10 +171,14 @@ public:
     Body& operator+=(const Body& other);
     Body& operator-=(const Body& other);
     Body& operator*=(const Body& other);
+    /// Removes the part on the side to which the plane's normal points, and caps the cut.
+    /// @throws eBadPlane if the normal is not of unit length; the body is then unchanged.
     void section(const Plane& plane, bool keepInputs);
+    /// Of that part, removes only the shell that has a vertex nearest to the point, and nothing if it holds a cavity.
     void section(const Plane& plane, const Point3d& point, bool keepInputs);
     Body operator-(const Plane& plane);
     Body& operator-=(const Plane& plane);
+    /// Changes neither body. @throws eInputBodiesMustNotBeNegated
     BodyInterferenceType interfere(const Body& other) const;
     BodyInterferenceType operator&(const Body& other) const { return interfere(other); }
 
@@ -238,6 +247,17 @@ public:
     // ---- Moving faces
 
     // ---- Stitching and terrain
+
+    /// Welds coincident vertices, drops the edges and faces that collapse, and partners all half-edges between the same
+    /// two vertices. On request it also splits edges at the vertices that lie on them, turns the faces of each shell
+    /// alike (those of a cavity inward), and caps the holes, all or none, if they are planar. A body that ends up
+    /// inside out is turned over. Nothing is checked: see isValid. @throws eNullNormalVector, half done.
+    void stitchFaces(bool splitEdges, bool orient, bool closeHoles);
+    /// Turns a sheet of faces, loose or not, into the solid below it, down to `height` under its lowest point.
+    /// A FAILURE LEAVES THE BODY EMPTY, except for eHeightMustBePositive: copy it first if it is still needed.
+    /// @throws eHeightMustBePositive, eCannotCreateLoopOfEdges, eInvalidTerrainBody (with `check`, also for a result
+    ///         that is not valid at level 2), and what Face::insertHoles throws.
+    void convertToTerrainBody(double height, bool check, std::vector<Face*>& bottoms);
 
     // ---- Smooth regions
 
