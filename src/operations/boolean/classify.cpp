@@ -39,20 +39,18 @@ Flags markFromIntersectionEdge(const Edge* edge) {
     return edge->vector() % along > 0 ? kOutside : kInside;
 }
 
-/// The side that has reached any half-edge of the piece, or else that which its first intersection edge tells.
+/// The side that has reached the piece from its neighbours, or that its intersection edges tell. One of these would do;
+/// but where the tolerance has let the cuts fall inconsistently they differ, and the result would be wrong.
 Flags sideOfPiece(const Edge* start) {
     Flags sides = 0;
     int length = 0;
     for (const Edge* edge : loopFrom(start)) {
-        sides |= sideOf(edge);
+        sides |= isOnIntersection(edge) ? markFromIntersectionEdge(edge) : sideOf(edge);
         throwUnless(++length <= kMostEdgesInPiece, ePieceTooLarge);
     }
-    throwUnless(std::popcount(sides) <= 1, ePieceOnTwoSides);
-    if (sides) return sides;
-
-    const Edge* onIntersection = firstOf(loopFrom(start), isOnIntersection);
-    throwUnless(onIntersection, eNoPartnerInOtherOperand);
-    return markFromIntersectionEdge(onIntersection);
+    throwUnless(sides != 0, eNoPartnerInOtherOperand);
+    throwUnless(std::has_single_bit(sides), ePieceOnTwoSides);
+    return sides;
 }
 
 }  // namespace
