@@ -146,7 +146,10 @@ public:
 
     // ---- Convex hull
 
+    /// Coplanar points give one face, and every face has kFaceConvex. Points in the middle of an edge are left out.
+    /// @throws eAtLeast4NonCoplanarPointsRequired, also if the hull is too thin or too small to be a valid body.
     static Body convexHull(const Point3d* points, int count);
+    /// The hull of the vertices.
     Body convexHull() const;
 
     // ---- Lists. New entities go to the head; the setters free and relink nothing.
@@ -360,9 +363,19 @@ public:
 
     // ---- Triangles
 
+    /// First numbers the vertices from 0 in Vertex::index. With `caching` the result is kept until the body changes,
+    /// and triangles come in the order of their strips.
+    /// @throws eTriStripsMayBeGeneratedOnlyWhenCachingTriangles, eCallbackObjectPointerIsNull, and when caching
+    ///         eBadInput for an unknown type.
     void triangulate(OutputTriangleCallback* callback, TriangulationType type, bool caching) const;
     /// The cached triangulation, or null.
     TriangleCache* triangleCache() const { return contents_.triangleCache.get(); }
+    /// Makes the face the first of its triangles, and adds the others with its surface and colour. Diagonals and former
+    /// bridges become approximating edges. A face without area is left as it is.
+    void triangulateFace(Face* face);
+    void triangulateAllFaces();
+    /// Moves each vertex to its point. With `triangulate`, faces that would warp are first replaced by triangles.
+    void changeVertexCoordinates(Vertex* const* vertices, const Point3d* points, int count, bool triangulate);
 
     // ---- Hidden lines and picking
 

@@ -134,6 +134,9 @@ public:
 
     // ---- Output
 
+    /// Outputs triangles, and for kTrianglesAndQuads convex quads too; nothing if the face has no area. A side of a
+    /// piece is a diagonal unless its half-edge is followed by that of the next corner.
+    /// @throws eCallbackObjectPointerIsNull
     void triangulate(OutputTriangleCallback* callback, TriangulationType type) const;
     void print(std::FILE* file) const;
     void save(SaveRestoreCallback* callback) const;

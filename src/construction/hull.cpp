@@ -1,0 +1,203 @@
+// The convex hull by gift wrapping: a plane turns about an edge that has only one face so far, until it rests on the
+// points. All that it then touches make the next face.
+#include "construction/hull_polygon.h"
+#include "geometry/box_tree.h"
+#include "geometry/planar.h"
+#include "geometry/skew_order.h"
+#include "model/edge_index.h"
+
+#include <array>
+#include <functional>
+#include <numeric>
+#include <optional>
+
+namespace Trivolex {
+namespace {
+
+/// Of points that coincide the first along the skew axis is kept. They come in the order of the hull's vertex list.
+std::vector<Point3d> distinctPoints(std::span<const Point3d> points) {
+    std::vector<int> positions(points.size());
+    std::iota(positions.begin(), positions.end(), 0);
+    const SkewOrder<int> order(positions, [&](int i) { return points[i]; });
+    std::vector<bool> isKept(points.size());
+    std::vector<Point3d> distinct;
+    for (const auto& entry : order) {
+        isKept[entry.item] = !order.coincidentBefore(entry, [&](int other) -> bool { return isKept[other]; });
+        if (isKept[entry.item]) distinct.push_back(entry.point);
+    }
+    std::ranges::reverse(distinct);
+    return distinct;
+}
+
+class Cloud {
+public:
+    explicit Cloud(std::vector<Point3d> points)
+        : points_(std::move(points)), tree_(std::vector<Interval3d>(points_.begin(), points_.end())) {}
+
+    std::span<const Point3d> points() const { return points_; }
+    const Point3d& operator[](int i) const { return points_[i]; }
+    int size() const { return static_cast<int>(points_.size()); }
+
+    /// Offers `found` the points that are at least so high above the plane, until it returns true. It may turn the
+    /// plane.
+    bool anyAbove(const Plane& plane, double height, auto found) const {
+        return tree_.anyReached(
+            [&](const Interval3d& box) { return plane.dist(box.upperInDirection(plane.normal)) >= height; }, found);
+    }
+    bool anyAbove(const Plane& plane, double height) const {
+        return anyAbove(plane, height, [](int) { return true; });
+    }
+
+private:
+    std::vector<Point3d> points_;
+    BoxTree<Interval3d> tree_;
+};
+
+/// A half-plane that touches the cloud from outside, and the line about which it is to turn.
+struct Hinge {
+    /// As seen along the line: x runs into the half-plane and y out of the cloud.
+    Vector2d bearingOf(const Point3d& point) const { return {(point - origin) % inward, (point - origin) % outward}; }
+    /// Points on the line and on the half-plane itself do not stop the turn.
+    bool canMeet(Vector2d bearing) const {
+        return bearing.lengthRect() > tolerance && !(bearing.x > 0 && bearing.y >= -tolerance);
+    }
+
+    Point3d origin;
+    Vector3d outward, inward;
+    double tolerance;
+};
+
+/// The point that makes the widest angle with the half-plane, the first of them on a tie.
+std::optional<int> pivot(const Cloud& cloud, const Hinge& hinge) {
+    std::optional<int> best;
+    Vector2d bestBearing = Vector2d::kNull;
+    Plane reached;  // only what is above it can do better; while it is null, that is every point
+    cloud.anyAbove(reached, -hinge.tolerance, [&](int i) {
+        const Vector2d bearing = hinge.bearingOf(cloud[i]);
+        const double lag = cross(bestBearing, bearing);
+        if (hinge.canMeet(bearing) && (!best || lag < 0 || (lag == 0 && i < *best))) {
+            best = i;
+            bestBearing = bearing;
+            reached = Plane(hinge.origin, hinge.inward * bearing.y - hinge.outward * bearing.x);
+        }
+        return false;
+    });
+    return best;
+}
+
+/// One attempt at the hull. Points within the tolerance of a plane go into one face, and where several planes nearly
+/// coincide such faces may not fit together. So each is checked as it is added, and every step says whether it worked.
+class Wrapping {
+public:
+    Wrapping(const Cloud& cloud, double tolerance) : cloud_(cloud), tolerance_(tolerance), vertices_(cloud.size()) {}
+
+    bool run() {
+        if (!addFirstFace()) return false;
+        for (std::size_t i = 0; i < faces_.size(); ++i)
+            for (const Edge* edge : loopOf(faces_[i]))
+                if (isFree(edge) && !addFaceAcross(edge)) return false;
+        const bool isSphere = body_.vertexCount() - body_.edgeCount() / 2 + body_.faceCount() == 2;
+        return isSphere && body_.volume() > gEpsAbs * gEpsAbsSqrd;
+    }
+
+    Body result() {
+        body_.setVertexList(nullptr);
+        for (int i = cloud_.size() - 1; i >= 0; --i)
+            if (vertices_[i]) body_.addVertex(vertices_[i]);
+        body_.setFaceFlags(kOn, kFaceConvex);
+        return body_;
+    }
+
+private:
+    /// A vertical plane through the leftmost point turns until it holds a second one, and then about those two.
+    bool addFirstFace() {
+        const auto points = cloud_.points();
+        const int a = static_cast<int>(std::ranges::min_element(points, {}, &Point3d::x) - points.begin());
+        const std::optional<int> b = pivot(cloud_, {points[a], -Vector3d::kXDir, Vector3d::kYDir, tolerance_});
+        if (!b) return false;
+        const Vector3d along = points[*b] - points[a], outward = (along * Vector3d::kZDir).normalize();
+        const std::optional<int> c = pivot(cloud_, {points[a], outward, (outward * along).normalize(), tolerance_});
+        return c && addFaceThrough({*b, a, *c}, [](int) { return true; });
+    }
+
+    bool addFaceAcross(const Edge* edge) {
+        const Vector3d outward = edge->plane().normal;
+        const Vector3d along = edge->unitVector(), inward = (outward * along).normalize();
+        const Hinge hinge{edge->point(), along * inward, inward, tolerance_};
+        const std::optional<int> c = pivot(cloud_, hinge);
+        const auto isBeyond = [&](int i) { return hinge.canMeet(hinge.bearingOf(cloud_[i])); };
+        return c && addFaceThrough({endOf(edge)->index.number(), edge->vertex()->index.number(), *c}, isBeyond) &&
+               !isFree(edge);
+    }
+
+    /// The face in the plane of a triangle, which takes in the accepted points of that plane.
+    bool addFaceThrough(const std::array<int, 3>& triangle, auto accept) {
+        const Plane plane(cloud_[triangle[0]], cloud_[triangle[1]], cloud_[triangle[2]]);
+        if (!plane.isValid()) return false;
+        std::vector<int> corners(triangle.begin(), triangle.end());
+        cloud_.anyAbove(plane, -tolerance_, [&](int i) {
+            if (std::ranges::count(triangle, i) == 0 && accept(i)) corners.push_back(i);
+            return false;
+        });
+        if (corners.size() > 3) corners = convexOutline(cloud_.points(), std::move(corners), plane.normal, tolerance_);
+
+        Face* face = faces_.emplace_back(new Face(&body_));
+        for (int corner : corners) new Edge(vertexAt(corner), face, nullptr, nullptr, nullptr);
+        return isSound(face) && partnerEdges(face);
+    }
+
+    Vertex* vertexAt(int point) {
+        if (!vertices_[point]) {
+            vertices_[point] = new Vertex(cloud_[point], &body_);
+            vertices_[point]->index.setNumber(point);
+        }
+        return vertices_[point];
+    }
+
+    /// By the model's own tolerance, however fine that of this attempt is. Nothing may lie above the face, and
+    /// something must lie below.
+    bool isSound(const Face* face) const {
+        return face->area() > gEpsAbsSqrd && !face->isSelfIntersecting() && !cloud_.anyAbove(face->plane(), gEpsAbs) &&
+               cloud_.anyAbove(-face->plane(), gEpsAbs);
+    }
+
+    /// An edge that is there already means that two faces overlap.
+    bool partnerEdges(const Face* face) {
+        for (Edge* edge : loopOf(face)) {
+            if (edges_.add(edge)) return false;
+            edge->addPartner(edges_.findOpposite(edge));
+            const bool foldsBack = faceAcross(edge)->plane().normal % face->plane().normal <= gEpsNorSqrd - 1;
+            if (foldsBack) return false;
+        }
+        return true;
+    }
+
+    const Cloud& cloud_;
+    double tolerance_;
+    Body body_;
+    std::vector<Vertex*> vertices_;  // for each point; null while no face uses it
+    std::vector<Face*> faces_;       // in the order in which they were made
+    EdgeIndex edges_;
+};
+
+}  // namespace
+
+Body Body::convexHull(const Point3d* points, int count) {
+    constexpr double kFinestTolerance = 1e-12, kRefinement = 10;
+    throwUnless(points && count >= 4 && std::all_of(points, points + count, std::mem_fn(&Point3d::isValid)),
+                eAtLeast4NonCoplanarPointsRequired);
+    const Cloud cloud(distinctPoints({points, points + count}));
+    for (double tolerance = gEpsAbs;; tolerance /= kRefinement) {
+        Wrapping wrapping(cloud, tolerance);
+        if (wrapping.run()) return wrapping.result();
+        throwUnless(tolerance > 2 * kFinestTolerance, eAtLeast4NonCoplanarPointsRequired);
+    }
+}
+
+Body Body::convexHull() const {
+    std::vector<Point3d> points;
+    for (const Vertex* vertex : verticesOf(*this)) points.push_back(vertex->point());
+    return convexHull(points.data(), static_cast<int>(points.size()));
+}
+
+}  // namespace Trivolex

@@ -1,0 +1,104 @@
+// Replacing faces by triangular ones.
+#include "model/edge_index.h"
+
+#include <trivolex/display.h>
+
+#include <algorithm>
+
+namespace Trivolex {
+namespace {
+
+constexpr int kUnmoved = -1;
+
+/// Moves a former edge of the loop, or a new diagonal, into the triangle. Neither kind of seam is meant to be seen.
+void addSide(Face* triangle, Edge* edge) {
+    if (!edge->face()) {
+        edge->setColor(triangle->color(), false);
+        edge->setApproxFlag(kOn);
+    } else if (edge->isBridge()) {
+        edge->setBridgeFlag(kOff);
+        edge->setApproxFlag(kOn);
+    }
+    edge->setNext(nullptr);
+    edge->setPrev(nullptr);
+    edge->setFace(nullptr);
+    triangle->addEdge(edge, nullptr);
+}
+
+void partnerDiagonals(const std::vector<Edge*>& diagonals) {
+    EdgeIndex index;
+    for (Edge* diagonal : diagonals) {
+        index.add(diagonal);
+        diagonal->addPartner(index.findOpposite(diagonal));
+    }
+}
+
+bool isMoved(const Edge* edge) { return edge->vertex()->index.number() != kUnmoved; }
+
+bool staysPlanar(const Face* face, const Point3d* points) {
+    std::vector<Point3d> corners;
+    for (const Edge* edge : loopOf(face))
+        corners.push_back(isMoved(edge) ? points[edge->vertex()->index.number()] : edge->point());
+    const Plane plane(corners.data(), static_cast<int>(corners.size()));
+    return plane.isValid() &&
+           std::ranges::all_of(corners, [&](const Point3d& corner) { return std::abs(plane.dist(corner)) <= gEpsAbs; });
+}
+
+}  // namespace
+
+void Callback::outputTriangle(Edge* const* corners, int /*count*/) {
+    for (int i = 0; i < 3; ++i) {
+        Edge* const corner = corners[i];
+        const bool runsAlongLoop = endOf(corner) == corners[(i + 1) % 3]->vertex();
+        edges_.add(runsAlongLoop ? corner : new Edge(corner->vertex(), nullptr, nullptr, nullptr, nullptr));
+    }
+}
+
+void Body::triangulateFace(Face* face) {
+    const int edgeCount = face->edgeCount();
+    if (edgeCount <= 3) return;
+    Callback collector(edgeCount - 2);
+    face->triangulate(&collector, kTriangles);
+    const Darray& sides = collector.edges();
+    const int sideCount = sides.length();
+    if (sideCount == 0) return;
+
+    modified();
+    face->modified();
+    face->setEdgeLoop(nullptr);
+    std::vector<Edge*> diagonals;
+    for (int first = 0; first < sideCount; first += 3) {
+        Face* triangle = first == 0 ? face : new Face(face->surface(), this);
+        triangle->setColor(face->color());
+        for (int i = first; i < first + 3; ++i) {
+            auto* side = static_cast<Edge*>(sides[i]);
+            if (!side->face()) diagonals.push_back(side);
+            addSide(triangle, side);
+        }
+    }
+    partnerDiagonals(diagonals);
+}
+
+void Body::triangulateAllFaces() {
+    for (Face* face : facesOf(*this)) triangulateFace(face);
+}
+
+void Body::changeVertexCoordinates(Vertex* const* vertices, const Point3d* points, int count, bool triangulate) {
+    for (const Vertex* vertex : verticesOf(*this)) vertex->index.setNumber(kUnmoved);
+    for (int i = 0; i < count; ++i) vertices[i]->index.setNumber(i);
+
+    for (Face* face : facesOf(*this)) {
+        if (!firstOf(loopOf(face), isMoved)) continue;
+        if (triangulate && !staysPlanar(face, points)) triangulateFace(face);
+        face->modified();
+        face->setFlagOff(kFaceConvex);
+    }
+    for (Vertex* vertex : verticesOf(*this)) {
+        if (vertex->index.number() == kUnmoved) continue;
+        vertex->setPoint(points[vertex->index.number()]);
+        vertex->modified();
+    }
+    modified();
+}
+
+}  // namespace Trivolex
