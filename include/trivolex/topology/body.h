@@ -380,8 +380,21 @@ public:
     // ---- Hidden lines and picking
 
     void setHiddenLineParams(HiddenLinesDisplay mode, bool approxEdges, bool bridgeEdges);
+    /// Draws the chain that starts with this body, in view coordinates if `projected`, else in model coordinates.
+    /// Bodies may touch, but an edge is not cut where it pierces a face. Free edges are not drawn.
+    /// @throws eCallbackObjectPointerIsNull, eViewPointLiesInsideScene, eBadBodyGeometry
     void hideDisplay(const Transf3d& view, OutputPolylineCallback* callback, bool projected,
                      HiddenLineDrawingImprove improve, HideIntegerTransform* imageTransform = nullptr);
+    // These find what lies nearest to the viewer at a point of this chain's last display, or null. The point and the
+    // aperture, half the size of the window, are in view coordinates. Only a drawn edge can be picked, and a face only
+    // by the point itself. They throw ePickingNotPossible for a drawing without width or height.
+    Vertex* pickVertex(const Point3d& point, double aperture, const HideIntegerTransform& imageTransform,
+                       Body** owner = nullptr) const;
+    Edge* pickEdge(const Point3d& point, double aperture, const HideIntegerTransform& imageTransform,
+                   Body** owner = nullptr) const;
+    Face* pickFace(const Point3d& point, double aperture, const HideIntegerTransform& imageTransform,
+                   Body** owner = nullptr) const;
+    Body* pickBody(const Point3d& point, double aperture, const HideIntegerTransform& imageTransform) const;
 
     // ---- Files. A FILE* is flushed and stays open. Beside the codes for null arguments these throw eFileOpenError,
     // eFileReadError, eFileWriteError and whatever a callback throws.

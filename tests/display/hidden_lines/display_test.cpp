@@ -1,0 +1,148 @@
+#include "drawing.h"
+
+#include "model/traversal.h"
+
+namespace Trivolex {
+namespace {
+
+const Transf3d kPerspectiveFromAbove(Transf3d::ePerspective, {0, 0, 10}, {0, 0, 0}, {0, 1, 0});
+
+int countFlagged(auto entities, Flags mask) {
+    return static_cast<int>(std::ranges::count_if(snapshot(entities), [&](auto* e) { return e->isFlagOn(mask); }));
+}
+
+Body sheet(double size, double z, LoopMode mode) {
+    Body body;
+    addPolygon(body, {{0, 0, z}, {size, 0, z}, {size, size, z}, {0, size, z}}, mode);
+    return body;
+}
+
+TEST(HideDisplay, DrawsACubeInEachModeAndLeavesItsMarks) {
+    const struct {
+        HiddenLinesDisplay mode;
+        int visible, hidden, vertices;
+    } cases[] = {{kMarkHiddenLines, 9, 3, 8}, {kOmitHiddenLines, 9, 0, 7}, {kWireframe, 12, 0, 8}};
+
+    Body cube = unitCube();
+    for (const auto& [mode, visible, hidden, vertices] : cases) {
+        SCOPED_TRACE(mode);
+        cube.setHiddenLineParams(mode, false, false);
+        const Drawing behind(cube, Transf3d::kBottomView), drawing(cube, Transf3d::kIsometricView);
+        EXPECT_EQ(drawing.count(true), visible);
+        EXPECT_EQ(drawing.count(false), hidden);
+        EXPECT_EQ(countFlagged(edgesOf(cube), kEdgeDisplayed), 2 * (visible + hidden));
+        EXPECT_EQ(countFlagged(verticesOf(cube), kVertexDisplayed), vertices);
+        for (const Face* face : facesOf(cube)) {
+            const bool facing = face->plane().normal % Vector3d(1, 1, 1) > 0;
+            EXPECT_EQ(face->isFlagOn(kFaceFacesViewer), facing);
+            EXPECT_EQ(face->projInterval().isNull(), !facing);
+        }
+        for (const Drawing::Polyline& line : drawing.polylines) {
+            EXPECT_THAT(line.edges, testing::ElementsAre(testing::NotNull(), nullptr));
+            EXPECT_THAT(line.bulges, testing::ElementsAre(0, 0));
+            EXPECT_FALSE(line.closed);
+        }
+    }
+}
+
+TEST(HideDisplay, StretchesEachAxisOverTheIntegerRange) {
+    Body box = boxBetween({1, 2, 3}, {2, 40, 500});
+    const Drawing drawing(box, Transf3d::kTopView);
+    for (const Vertex* vertex : verticesOf(box)) {
+        for (const int axis : {0, 1, 2}) EXPECT_EQ(std::abs(vertex->intPoint[axis]), 536870907);
+        EXPECT_THAT(drawing.transform.projectedIntToProjectedDouble(vertex->intPoint), IsAt(vertex->point()));
+    }
+}
+
+TEST(HideDisplay, DrawsFromLeftToRightAndBackEdgesLast) {
+    Body scene = shown(together(unitCube(), boxBetween({0, 3, 0}, {1, 4, 2})), kMarkHiddenLines);
+    const Drawing drawing(scene, Transf3d::kDimetricView);
+    ASSERT_EQ(drawing.pieces.size(), 24u);
+    const auto backEdges = drawing.pieces.begin() + 18;
+    EXPECT_TRUE(std::ranges::is_sorted(drawing.pieces.begin(), backEdges, {},
+                                       [](const auto& piece) { return std::min(piece.start.x, piece.end.x); }));
+    EXPECT_TRUE(std::ranges::none_of(backEdges, drawing.pieces.end(), &Drawing::Piece::visible));
+}
+
+TEST(HideDisplay, CutsARailAtEveryPostOfALongFence) {
+    constexpr int kPosts = 500;
+    Body rail = shown(boxBetween({-1, 1, 0}, {2 * kPosts, 2, 1}), kMarkHiddenLines);
+    Body fence;
+    for (int i = 0; i < kPosts; ++i) fence = together(Body::box({2.0 * i, 0, 2}, {1, 3, 1}), fence);
+    rail.setNext(&fence);
+    const Drawing drawing(rail, Transf3d::kTopView);
+    EXPECT_NEAR(drawing.length(true), 8 * kPosts + 2 * (kPosts + 1) + 2, 1e-3);
+}
+
+TEST(HideDisplay, AFaceThatBrushesAnEdgeDoesNotHideIt) {
+    // The tip of a small wedge stops a few units of the image short of the middle of the plate's lower edge.
+    for (const double gap : {0.0, 2e-6, 8e-6, 2e-5}) {
+        Body scene = boxBetween({-500, 0, 0}, {500, 1000, 1});
+        addPolygon(scene, {{0, -gap, 2}, {-1, -1, 2}, {1, -1, 2}}, kLoopTwoSided);
+        EXPECT_NEAR(Drawing(scene, Transf3d::kTopView).length(true), 4002 + 2 * std::sqrt(2), 1e-3) << gap;
+    }
+}
+
+TEST(HideDisplay, ShowsApproximatingEdgesOnFoldsOrOnRequest) {
+    const auto drum = [] { return Body::cylinder(Line3d::kZAxis, 1, 12); };
+    const Transf3d view(Transf3d::eParallel, {5, 1, 3}, Point3d::kNull, Vector3d::kNull);
+    for (const HiddenLinesDisplay mode : {kMarkHiddenLines, kWireframe}) {
+        Body plain = shown(drum(), mode), faceted = shown(drum(), mode, true);
+        EXPECT_EQ(Drawing(plain, view).pieces.size(), 26u);
+        EXPECT_EQ(Drawing(faceted, view).pieces.size(), 36u);
+    }
+}
+
+TEST(HideDisplay, DrawsASheetSeenFaceOn) {
+    Body flat = sheet(2, 7, kLoopTwoSided);
+    const Drawing drawing(flat, Transf3d::kTopView);
+    EXPECT_NEAR(drawing.length(true), 8, 1e-6);
+    EXPECT_EQ(drawing.transform.zScale, 0);
+    EXPECT_EQ(drawing.transform.zOffset, 7);
+    EXPECT_EQ(flat.vertexList()->intPoint.z, 0);
+
+    // Sheets in one plane do not hide each other, although rounding gives them different depths.
+    Body tilted = together(sheet(2, 0, kLoopTwoSided), sheet(1, 0, kLoopTwoSided).translate({0.5, 0.5, 0}));
+    tilted.transform(awkwardMotion());
+    EXPECT_NEAR(Drawing(tilted, awkwardMotion().invert()).length(true), 12, 1e-6);
+}
+
+TEST(HideDisplay, AnOpenSheetIsNotDrawnButHides) {
+    Body scene = together(sheet(2, 5, kLoopForward), boxBetween({1, 1, 0}, {4, 4, 1}));
+    EXPECT_NEAR(Drawing(scene, Transf3d::kTopView).length(true), 10, 1e-6);
+}
+
+TEST(HideDisplay, WithoutVerticesDoesNothing) {
+    Body empty;
+    Drawing drawing;
+    drawing.transform.xScale = 5;
+    empty.hideDisplay(Transf3d::kTopView, &drawing, true, kPolylines, &drawing.transform);
+    EXPECT_TRUE(drawing.polylines.empty());
+    EXPECT_EQ(drawing.transform.xScale, 5);
+    EXPECT_THROWS_CODE(eCallbackObjectPointerIsNull, empty.hideDisplay(Transf3d::kTopView, nullptr, true, kPolylines));
+}
+
+TEST(HideDisplay, RefusesScenesThatHaveNoImage) {
+    for (const double top : {10, 11}) {
+        Body tower = boxBetween({0, 0, 0}, {1, 1, top}), harmless = unitCube();
+        tower.setNext(&harmless);
+        EXPECT_THROWS_CODE(eViewPointLiesInsideScene, Drawing(tower, kPerspectiveFromAbove));
+    }
+    Body cube = unitCube();
+    cube.vertexList()->setPoint({std::nan(""), 0, 0});
+    EXPECT_THROWS_CODE(eBadBodyGeometry, Drawing(cube, Transf3d::kTopView));
+}
+
+TEST(HideDisplay, PassesOnWhatTheCallbackThrows) {
+    struct : Drawing {
+        void outputPolyline(Edge* const*, const Point3d*, const double*, int, bool, bool) override { throw eFail; }
+    } failing;
+    Body cube = unitCube();
+    for (const HiddenLineDrawingImprove improve : {kSeparatePieces, kPolylines}) {
+        EXPECT_THROWS_CODE(eFail, cube.hideDisplay(Transf3d::kIsometricView, &failing, true, improve));
+        EXPECT_EQ(Drawing(cube, Transf3d::kIsometricView, improve).count(true), 9);
+    }
+}
+
+}  // namespace
+}  // namespace Trivolex
