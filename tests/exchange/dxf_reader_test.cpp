@@ -32,7 +32,8 @@ TEST(DxfReader, ATiltedPolylineWithBulgesExtrudesToTheExpectedSolid) {
     EXPECT_EQ(slot.data[1]->approx, 16);
 
     // The axes by the arbitrary-axis rule.
-    const Vector3d x = Vector3d(-2, 1, 0) / std::sqrt(5), y = Vector3d(-2, -4, 5) / std::sqrt(45), z = Vector3d(1, 2, 2) / 3;
+    const Vector3d x = Vector3d(-2, 1, 0) / std::sqrt(5), y = Vector3d(-2, -4, 5) / std::sqrt(45),
+                   z = Vector3d(1, 2, 2) / 3;
     EXPECT_THAT(slot.normal, IsAt(z));
     EXPECT_THAT(slot.points[1], IsAt(Point3d::kNull + x * 4.5 - y + z * 6));
 
@@ -50,10 +51,8 @@ TEST(DxfReader, TheExtrusionDirectionChoosesThePlane) {
         Vector3d normal;
         Point3d thirdCorner;
     } cases[] = {
-        {"70 1 30 5", {0, 0, 1}, {2, 2, 5}},
-        {"70 1 30 5 230 -1", {0, 0, -1}, {-2, 2, -5}},
-        {"70 129 210 3", {1, 0, 0}, {0, 2, 2}},
-        {"70 1 210 1e-11", {0, 0, 1}, {2, 2, 0}},
+        {"70 1 30 5", {0, 0, 1}, {2, 2, 5}},    {"70 1 30 5 230 -1", {0, 0, -1}, {-2, 2, -5}},
+        {"70 129 210 3", {1, 0, 0}, {0, 2, 2}}, {"70 1 210 1e-11", {0, 0, 1}, {2, 2, 0}},
         {"70 1 210 nan", {0, 0, 1}, {2, 2, 0}},
     };
     for (const auto& [header, normal, thirdCorner] : cases) {

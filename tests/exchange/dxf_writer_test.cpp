@@ -170,9 +170,11 @@ TEST_F(DxfSquare, LinesAndArcs) {
     const std::string shown = " 8 TRIVOLEX_VISIBLE 62 5", hidden = " 8 TRIVOLEX_HIDDEN 62 5";
     EXPECT_EQ(polyline({0, 0}, false, false), "0 LINE" + hidden + " 10 1 20 2 11 -3 21 4.5");
     EXPECT_EQ(polyline({0, -0.5}, true, true), "0 POLYLINE" + shown + " 66 1 10 0 20 0 30 0 70 1 0 VERTEX" + shown +
-                                                   " 10 1 20 2 0 VERTEX" + shown + " 10 -3 20 4.5 42 -0.5 0 SEQEND" + shown);
-    EXPECT_THAT(polyline({0, 0, 0}, false, true),
-                testing::AllOf(testing::HasSubstr("30 0 0 VERTEX"), testing::HasSubstr("10 9.9999999999999995e-08 20 1e+20")));
+                                                   " 10 1 20 2 0 VERTEX" + shown + " 10 -3 20 4.5 42 -0.5 0 SEQEND" +
+                                                   shown);
+    EXPECT_THAT(
+        polyline({0, 0, 0}, false, true),
+        testing::AllOf(testing::HasSubstr("30 0 0 VERTEX"), testing::HasSubstr("10 9.9999999999999995e-08 20 1e+20")));
     EXPECT_EQ(arc(1, 1), "0 CIRCLE" + shown + " 10 1 20 2 40 3");
     EXPECT_EQ(arc(0, kHalfPi), "0 ARC" + shown + " 10 1 20 2 40 3 50 0 51 90");
 

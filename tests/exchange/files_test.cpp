@@ -16,7 +16,8 @@ constexpr wchar_t* kNoName = nullptr;
 constexpr std::FILE* kNoFile = nullptr;
 
 TEST(Files, NamesMayBeLongAndNeedNotBeAscii) {
-    for (const std::u8string& name : {std::u8string(u8"Würfel 立方体 🧊.dxf"), std::u8string(197, u8'n') + u8".DxF"}) {
+    for (const std::u8string& name :
+         {std::u8string(u8"Würfel 立方体 🧊.dxf"), std::u8string(197, u8'n') + u8".DxF"}) {
         const TemporaryFile file(name);
         unitCube().save(file.name());
         EXPECT_EQ(file.read(), bytesOf(unitCube()));

@@ -163,16 +163,30 @@ TEST(NativeFormat, RefusesDamagedFiles) {
         int after, value;
         ErrorCode code;
     } cases[] = {
-        {"signature", 0, 999, eIncorrectFile}, {"signature", 1, 1000, eIncorrectFile},
-        {"version", 0, 1001, kNewer}, {"version", 0, 0, kNewer},
-        {"counts", 0, 0, kBad}, {"counts", 0, -1, kBad}, {"counts", 0, 10'000'000, kBad},
-        {"counts", 1, 14, kBad}, {"counts", 1, 15, kBad}, {"counts", 1, 17, kBad},
-        {"counts", 2, 0, kBad}, {"counts", 3, 6, kBad}, {"counts", 4, 17, kBad},
+        {"signature", 0, 999, eIncorrectFile},
+        {"signature", 1, 1000, eIncorrectFile},
+        {"version", 0, 1001, kNewer},
+        {"version", 0, 0, kNewer},
+        {"counts", 0, 0, kBad},
+        {"counts", 0, -1, kBad},
+        {"counts", 0, 10'000'000, kBad},
+        {"counts", 1, 14, kBad},
+        {"counts", 1, 15, kBad},
+        {"counts", 1, 17, kBad},
+        {"counts", 2, 0, kBad},
+        {"counts", 3, 6, kBad},
+        {"counts", 4, 17, kBad},
         {"vertex", 1, 0x7ff80000, kBad},  // not a number
-        {"normal's surface", 0, -1, kBad}, {"normal's surface", 0, 5, kBad},
-        {"edge", 1, -1, kBad}, {"edge", 1, 5, kBad}, {"edge", 2, -2, kBad}, {"edge", 2, 2, kBad},
-        {"face", 1, -2, kBad}, {"face", 1, 5, kBad},
-        {"surface", 0, 5, kBad}, {"curve", 0, 2, kBad},
+        {"normal's surface", 0, -1, kBad},
+        {"normal's surface", 0, 5, kBad},
+        {"edge", 1, -1, kBad},
+        {"edge", 1, 5, kBad},
+        {"edge", 2, -2, kBad},
+        {"edge", 2, 2, kBad},
+        {"face", 1, -2, kBad},
+        {"face", 1, 5, kBad},
+        {"surface", 0, 5, kBad},
+        {"curve", 0, 2, kBad},
     };
     const Layout file = pyramidFile();
     for (const auto& [field, after, value, code] : cases) {
@@ -219,7 +233,8 @@ TEST(NativeFormat, ABridgeDoesNotJoinAnEdgeBetweenTheSameVertices) {
     Body body;
     const auto at = [&](double x, double y, double z) { return new Vertex({x, y, z}, &body); };
     Vertex *a = at(0, 0, 0), *b = at(1, 1, 0);
-    for (const auto& loop : {std::vector{a, b, a, at(4, 0, 0), at(0, 4, 0)}, {a, b, at(0, 0, 1)}, {b, a, at(1, 0, 1)}}) {
+    for (const auto& loop :
+         {std::vector{a, b, a, at(4, 0, 0), at(0, 4, 0)}, {a, b, at(0, 0, 1)}, {b, a, at(1, 0, 1)}}) {
         Face* face = new Face(&body);
         for (Vertex* vertex : loop) new Edge(vertex, face, nullptr, nullptr, nullptr);
         if (loop.size() == 5) face->edge(1)->setFlagOn(kEdgeBridge), face->edge(2)->setFlagOn(kEdgeBridge);

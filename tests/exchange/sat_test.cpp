@@ -155,7 +155,8 @@ private:
             EXPECT_EQ(records[list].size(), edges.size() + 7);
             for (int i = 0; i < std::ssize(edges); ++i) edges[i] = follow(list, 6 + i, "edge");
         }
-        for (const int edge : edges) EXPECT_TRUE(follow(edge, 2, "vertex") == vertex || follow(edge, 3, "vertex") == vertex);
+        for (const int edge : edges)
+            EXPECT_TRUE(follow(edge, 2, "vertex") == vertex || follow(edge, 3, "vertex") == vertex);
     }
 };
 
@@ -200,9 +201,10 @@ TEST(SatExport, WritesTheHeaderAndEachKindOfLineExactly) {
     std::size_t position = 0;
     for (const char* fragment :
          {"\nbody $-1 $1 $-1 $-1 #\nlump $-1 $-1 $2 $0 #\nshell $-1 $-1 $-1 $3 $-1 $1 #\n",
-          "face $85 $4 $9 $2 $-1 $59 forward single #\n", "loop $-1 $-1 $27 $3 #\n", "edge $86 ", " $27 $65 forward #\n",
-          "coedge $-1 $28 $30 ", " $15 forward $9 $-1 #\n", " reversed ", "\nvertex $-1 ", " $77 #\n", "plane-surface $-1 ",
-          " forward_v I I I I #\nstraight-curve $-1 ", " I I #\npoint $-1 ", " 1.433333333333333 #\n",
+          "face $85 $4 $9 $2 $-1 $59 forward single #\n", "loop $-1 $-1 $27 $3 #\n", "edge $86 ",
+          " $27 $65 forward #\n", "coedge $-1 $28 $30 ", " $15 forward $9 $-1 #\n", " reversed ", "\nvertex $-1 ",
+          " $77 #\n", "plane-surface $-1 ", " forward_v I I I I #\nstraight-curve $-1 ", " I I #\npoint $-1 ",
+          " 1.433333333333333 #\n",
           "color-vesko-attrib $-1 $-1 $-1 $3 -2 #\ncolor-vesko-attrib $-1 $-1 $-1 $15 -2 #\n"}) {
         position = text.find(fragment, position);
         ASSERT_NE(position, text.npos) << fragment << " in\n" << text;
@@ -259,7 +261,8 @@ TEST(SatExport, ManyCavitiesFindTheirLumps) {
     for (int lump = 0; lump < kLumps; ++lump) {
         const double y = 4 * lump;
         body = together(body, boxBetween({0, y, 0}, {2 * kCavities + 1, y + 3, 3}));
-        for (int i = 0; i < kCavities + lump - 2; ++i) body = together(cavity(Body::box({1.0 + 2 * i, y + 1, 1}, {1, 1, 1})), body);
+        for (int i = 0; i < kCavities + lump - 2; ++i)
+            body = together(cavity(Body::box({1.0 + 2 * i, y + 1, 1}, {1, 1, 1})), body);
     }
     const SatFile file(satOf(body));
     EXPECT_THAT(file.shellVolumes, ElementsAre(testing::SizeIs(39), testing::SizeIs(40), testing::SizeIs(41)));
@@ -278,7 +281,12 @@ TEST(SatExport, ACallbackGetsTypedValuesAndMayAbort) {
         std::string calls;
     } tracer;
     EXPECT_THROWS_CODE(eSaveError, hollowInHollow().saveToSat(&tracer, true));
-    EXPECT_EQ(tracer.calls, "sis" "ss" "ddds" "s$$$$s" "s$$$$");
+    EXPECT_EQ(tracer.calls,
+              "sis"
+              "ss"
+              "ddds"
+              "s$$$$s"
+              "s$$$$");
 }
 
 }  // namespace

@@ -75,8 +75,16 @@ inline constexpr Solid kSolids[] = {
     {"holes askew", [] { return plateWithTwoHoles() * awkwardMotion(); }, 1, 1},
     {"cavity", [] { return cubeAround(2) - cubeAround(1); }, 1, 2},
     {"nested cavities", hollowInHollow, 2, 4},
-    {"shared edge", [] { return unitCube() + boxBetween({1, 1, 0}, {2, 2, 1}); }, 1, 1},
-    {"shared corner", [] { return unitCube() + boxBetween({1, 1, 1}, {2, 2, 2}); }, 1, 1},
+    {"shared edge",
+     [] {
+         return unitCube() + boxBetween({1, 1, 0}, {2, 2, 1});
+     },
+     1, 1},
+    {"shared corner",
+     [] {
+         return unitCube() + boxBetween({1, 1, 1}, {2, 2, 2});
+     },
+     1, 1},
     {"corner shared by three", threeTipsTogether, 1, 1},
     {"tip inside a face", [] { return slab() + tetrahedronOnItsTip(); }, 1, 1},
     {"edge inside a face", [] { return slab() + tetrahedronOnAnEdge(); }, 1, 1},
