@@ -29,10 +29,11 @@ const Face* nearestFaceOfOtherOperand(const Edge* edge) {
 }
 
 /// The side of the piece to the left of the edge.
-Flags markFromIntersectionEdge(const Edge* edge) {
+Flags markFromIntersectionEdge(const Edge* edge, const CrossingLine& line) {
     const Vector3d& normal = edge->face()->plane().normal;
-    const Vector3d& other = nearestFaceOfOtherOperand(edge)->plane().normal;
-    if (normal.isParallelNorm(other)) return normal % other > 0 ? kOnAlike : kOnOpposite;
+    const Face* nearest = nearestFaceOfOtherOperand(edge);
+    const Vector3d& other = nearest->plane().normal;
+    if (line.areParallel(edge->face(), nearest)) return normal % other > 0 ? kOnAlike : kOnOpposite;
 
     const Vector3d along = (other * normal).normalize();
     throwUnless(!along.isNull(), eNullIntersectionDirection);
@@ -41,11 +42,11 @@ Flags markFromIntersectionEdge(const Edge* edge) {
 
 /// The side that has reached the piece from its neighbours, or that its intersection edges tell. One of these would do;
 /// but where the tolerance has let the cuts fall inconsistently they differ, and the result would be wrong.
-Flags sideOfPiece(const Edge* start) {
+Flags sideOfPiece(const Edge* start, const CrossingLine& line) {
     Flags sides = 0;
     int length = 0;
     for (const Edge* edge : loopFrom(start)) {
-        sides |= isOnIntersection(edge) ? markFromIntersectionEdge(edge) : sideOf(edge);
+        sides |= isOnIntersection(edge) ? markFromIntersectionEdge(edge, line) : sideOf(edge);
         throwUnless(++length <= kMostEdgesInPiece, ePieceTooLarge);
     }
     throwUnless(sides != 0, eNoPartnerInOtherOperand);
@@ -132,7 +133,7 @@ void BooleanAlgorithm::spreadQueued() {
 }
 
 void BooleanAlgorithm::spreadMarks(Edge* start) {
-    const Flags side = sideOfPiece(start);
+    const Flags side = sideOfPiece(start, line_);
     for (Edge* edge : loopFrom(start)) {
         edge->setFlagOn(kEdgeSpread | side);
         if (isOnIntersection(edge)) continue;
