@@ -35,7 +35,8 @@ std::vector<int> exactOutline(std::vector<int> chosen, auto imageOf) {
 std::vector<int> withoutStraightCorners(std::span<const Point3d> points, std::vector<int> outline, double tolerance) {
     // The point that is farthest from another is a true corner.
     const Point3d& any = points[outline.front()];
-    std::ranges::rotate(outline, std::ranges::max_element(outline, {}, [&](int i) { return points[i].distSqrd(any); }));
+    const auto farthest = std::ranges::max_element(outline, {}, [&](int i) { return points[i].distSqrd(any); });
+    std::rotate(outline.begin(), farthest, outline.end());
     outline.push_back(outline.front());
     return tautPath(outline.begin(), outline.end(), [&](int a, int b, int c) {
         const Vector3d in = points[b] - points[a], out = points[c] - points[b];
@@ -53,7 +54,7 @@ std::vector<int> convexOutline(std::span<const Point3d> points, std::vector<int>
 
     const double left = imageOf(std::ranges::min(corners, {}, [&](int i) { return imageOf(i).x; })).x;
     const auto rank = [&](int i) { return std::pair(imageOf(i).x > left + tolerance, imageOf(i).y); };
-    std::ranges::rotate(corners, std::ranges::min_element(corners, {}, rank));
+    std::rotate(corners.begin(), std::ranges::min_element(corners, {}, rank), corners.end());
     return corners;
 }
 

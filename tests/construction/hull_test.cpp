@@ -48,7 +48,8 @@ void expectHullOf(const Points& points, const Body& hull, int validityLevel = 2)
         // Of points that coincide, one stands for all.
         const auto isHeld = [&](const Point3d& point) { return plane.dist(point) <= gEpsAbs; };
         for (const Point3d& point : points)
-            ASSERT_TRUE(isHeld(point) || std::ranges::any_of(points, [&](auto& p) { return p.isEqual(point) && isHeld(p); }));
+            ASSERT_TRUE(isHeld(point) ||
+                        std::ranges::any_of(points, [&](auto& p) { return p.isEqual(point) && isHeld(p); }));
     }
 }
 

@@ -10,6 +10,13 @@ namespace {
 
 constexpr int kUnmoved = -1;
 
+/// Not so if the face has no area, or if its loop runs over itself and a diagonal passes for one of its edges.
+bool usesLoopOnce(const Face* face, const std::vector<Edge*>& sides) {
+    for (const Edge* edge : loopOf(face)) edge->scratch.setNumber(0);
+    for (const Edge* side : sides) side->scratch.setNumber(side->scratch.number() + 1);
+    return !firstOf(loopOf(face), [](const Edge* edge) { return edge->scratch.number() != 1; });
+}
+
 /// Moves a former edge of the loop, or a new diagonal, into the triangle. Neither kind of seam is meant to be seen.
 void addSide(Face* triangle, Edge* edge) {
     if (!edge->face()) {
@@ -59,22 +66,23 @@ void Body::triangulateFace(Face* face) {
     if (edgeCount <= 3) return;
     Callback collector(edgeCount - 2);
     face->triangulate(&collector, kTriangles);
-    const Darray& sides = collector.edges();
-    const int sideCount = sides.length();
-    if (sideCount == 0) return;
+    std::vector<Edge*> sides(collector.edges().length()), diagonals;
+    for (int i = 0; Edge * &side : sides) {
+        side = static_cast<Edge*>(collector.edges()[i++]);
+        if (!side->face()) diagonals.push_back(side);
+    }
+    if (!usesLoopOnce(face, sides)) {
+        for (Edge* diagonal : diagonals) delete diagonal;
+        return;
+    }
 
     modified();
     face->modified();
     face->setEdgeLoop(nullptr);
-    std::vector<Edge*> diagonals;
-    for (int first = 0; first < sideCount; first += 3) {
+    for (std::size_t first = 0; first < sides.size(); first += 3) {
         Face* triangle = first == 0 ? face : new Face(face->surface(), this);
         triangle->setColor(face->color());
-        for (int i = first; i < first + 3; ++i) {
-            auto* side = static_cast<Edge*>(sides[i]);
-            if (!side->face()) diagonals.push_back(side);
-            addSide(triangle, side);
-        }
+        for (std::size_t i = first; i < first + 3; ++i) addSide(triangle, sides[i]);
     }
     partnerDiagonals(diagonals);
 }

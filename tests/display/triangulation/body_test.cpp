@@ -144,7 +144,7 @@ TEST(VertexMoves, TriangulateOnlyTheFacesThatWouldWarp) {
         cube.changeVertexCoordinates(&corner, &target, 1, triangulate);
         EXPECT_THAT(corner->point(), IsAt(target));
         EXPECT_EQ(cube.faceCount(), faces);
-        EXPECT_EQ(structuralFault(cube), "");
+        EXPECT_EQ(structuralFault(cube).empty(), triangulate);
         EXPECT_EQ(cube.isValid(), triangulate);
         EXPECT_EQ(std::ranges::count_if(facesOf(cube), [](Face* face) { return face->isFlagOn(kFaceConvex); }), 3);
     }

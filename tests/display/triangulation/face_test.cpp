@@ -208,7 +208,11 @@ TEST(FaceTriangulation, GetsThroughLoopsThatCrossThemselves) {
     forEachSeed(300, [](Random& random) {
         Outline outline(random.integer(5, 30));
         for (Point2d& point : outline) point = {double(random.integer(0, 5)), double(random.integer(0, 5))};
-        EXPECT_LE(triangulated(sheet(outline), kTriangles).pieces.size(), outline.size() - 2);
+        Body body = sheet(outline);
+        EXPECT_LE(triangulated(body, kTriangles, true).pieces.size(), outline.size() - 2);
+        const Corners loop = snapshot(edgesOf(body));
+        body.triangulateAllFaces();
+        for (const Edge* edge : loop) ASSERT_EQ(std::ranges::count(edgesOf(body), edge), 1);
     });
 }
 
