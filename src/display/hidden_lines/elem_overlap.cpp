@@ -7,14 +7,14 @@ namespace {
 
 // In units of the image.
 constexpr int kShortestOverlap = 2;
-constexpr double kOnLine = 1.5;
+constexpr double kOnLine = 3;  // an end of a piece is rounded twice, and so is the line against which it is held
 constexpr double kSameDepth = 1.5;
 
 constexpr double kParallelCosine = 0.9999;
 
 /// The signed distance of a point from the line of the piece; 0 for a point that counts as lying on it.
 double offsetFrom(const Seg& seg, const IntPoint3d& point) {
-    const double offset = cross(seg.direction, Vector3d(point - seg.ends[0]->image).toVector2d(0, 1));
+    const double offset = cross(seg.direction, ImageLine(seg.ends[0]->image, point).flatVector());
     return std::abs(offset) < kOnLine ? 0 : offset;
 }
 
@@ -123,7 +123,7 @@ void ElemOverlap::cutAway(ZoneGrid& grid, Seg& seg, const Seg& kept, int axis) {
 
 /// Leaves out the stretch between two points, given in any order. A new piece takes what follows it.
 void ElemOverlap::split(ZoneGrid& grid, Seg& seg, IntPoint3d gapStart, IntPoint3d gapEnd) {
-    if (Vector3d(gapEnd - gapStart).toVector2d(0, 1) % seg.direction < 0) std::swap(gapStart, gapEnd);
+    if (ImageLine(gapStart, gapEnd).flatVector() % seg.direction < 0) std::swap(gapStart, gapEnd);
     Seg& rest = store_.segs.emplace_back(seg.edge, seg.visible, store_.addVertex({gapEnd}), seg.ends[1]);
     moveEnd(grid, seg, 1, store_.addVertex({gapStart}));
     grid.insert(rest);

@@ -25,6 +25,7 @@ struct ImageLine {
     explicit ImageLine(const Edge* edge) : ImageLine(edge->vertex()->intPoint, endOf(edge)->intPoint) {}
 
     Vector3d vector() const { return end - start; }
+    Vector2d flatVector() const { return vector().toVector2d(0, 1); }
     IntInterval3d box() const { return {start, end}; }
     /// Whether the line is seen end-on.
     bool isPoint() const { return start.x == end.x && start.y == end.y; }

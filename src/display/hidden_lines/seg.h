@@ -32,7 +32,7 @@ struct Seg : ZoneElem {
     /// To be called when an end has changed.
     void fitToEnds() {
         box = {ends[0]->image.toIntPoint2d(), ends[1]->image.toIntPoint2d()};
-        direction = line().vector().toVector2d(0, 1).normalize();
+        direction = line().flatVector().normalize();
     }
 
     Edge* edge;

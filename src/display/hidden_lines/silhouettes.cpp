@@ -56,29 +56,48 @@ private:
     int axis_;
 };
 
-/// Where the line of the edge, whose image has this length, passes behind the silhouette or touches it.
-std::optional<Crossing> crossingOf(const ImageLine& edge, double length, const ImageLine& silhouette) {
-    const Vector2d along = edge.vector().toVector2d(0, 1);
-    const Vector2d toStart = Vector3d(silhouette.start - edge.start).toVector2d(0, 1);
-    const Vector2d toEnd = Vector3d(silhouette.end - edge.start).toVector2d(0, 1);
-    const double startSide = cross(along, toStart), endSide = cross(along, toEnd), turn = startSide - endSide;
-    const bool startGrazes = std::abs(startSide) <= kGrazing * length;
-    const bool endGrazes = std::abs(endSide) <= kGrazing * length;
-    const bool crosses = std::abs(turn) > kParallel && isWithinEnds(startSide / turn);
-    if (!crosses && !startGrazes && !endGrazes) return {};
+/// The image of the edge that is being cut. The crossings that it finds may lie beyond its ends.
+class CutLine {
+public:
+    explicit CutLine(const ImageLine& line) : line_(line), along_(line.flatVector()), length_(along_.length()) {}
 
-    if (const CommonLine common(edge, silhouette); common.exists()) return common.crossingInDepth();
-    if (startGrazes && endGrazes) return {};
+    /// Where the line passes behind the silhouette or touches it.
+    std::optional<Crossing> crossingWith(const ImageLine& silhouette) const {
+        const double startSide = sideOf(silhouette.start), endSide = sideOf(silhouette.end), turn = startSide - endSide;
+        const bool startGrazes = grazes(startSide), endGrazes = grazes(endSide);
+        const bool crosses = std::abs(turn) > kParallel && isWithinEnds(startSide / turn);
+        if (!crosses && !startGrazes && !endGrazes) return {};
 
-    const double s = crosses ? startSide / turn : endGrazes ? 1 : 0;
-    const double t = (toStart + (toEnd - toStart) * s) % along / along.lengthSqrd();
-    const double lead = silhouette.at(s).z - edge.at(t).z;
-    if (lead < -kDepthMargin) return {};
+        if (const CommonLine common(line_, silhouette); common.exists()) return common.crossingInDepth();
+        if (startGrazes && endGrazes) return {};
+        if (!crosses) return crossingWith(startGrazes ? silhouette.start : silhouette.end);
 
-    // Near a corner the edge may miss the face after all.
-    const bool isClear = lead > kDepthMargin && !startGrazes && !endGrazes && 0 < s && s < 1;
-    return Crossing{t, !isClear ? Crossing::kUndecided : turn > 0 ? Crossing::kGoesBehind : Crossing::kEmerges};
-}
+        // Near a corner the line may miss the face after all.
+        const double s = startSide / turn;
+        if (startGrazes || endGrazes || s < 0 || s > 1) return behind(silhouette.at(s), Crossing::kUndecided);
+        return behind(silhouette.at(s), turn > 0 ? Crossing::kGoesBehind : Crossing::kEmerges);
+    }
+
+    std::optional<Crossing> crossingWith(const IntPoint3d& corner) const {
+        return grazes(sideOf(corner)) ? behind(corner, Crossing::kUndecided) : std::nullopt;
+    }
+
+private:
+    double sideOf(const IntPoint3d& point) const { return cross(along_, ImageLine(line_.start, point).flatVector()); }
+    bool grazes(double side) const { return std::abs(side) <= kGrazing * length_; }
+
+    /// The crossing under a point of the line's image, unless the line passes in front of that.
+    std::optional<Crossing> behind(const Point3d& point, Crossing::Kind kind) const {
+        const double t = (point - Point3d(line_.start)).toVector2d(0, 1) % along_ / along_.lengthSqrd();
+        const double lead = point.z - line_.at(t).z;
+        if (lead < -kDepthMargin) return {};
+        return Crossing{t, lead > kDepthMargin ? kind : Crossing::kUndecided};
+    }
+
+    ImageLine line_;
+    Vector2d along_;
+    double length_;
+};
 
 /// Edges that share a vertex or a face cannot cross.
 bool areNeighbours(const Edge* a, const Edge* b) {
@@ -92,28 +111,33 @@ bool areNeighbours(const Edge* a, const Edge* b) {
 Silhouettes::Silhouettes(const std::vector<Edge*>& edges)
     : tree_(boxTreeOf(edges, [](const Edge* edge) { return ImageLine(edge).box(); })) {
     silhouettes_.reserve(edges.size());
-    for (const Edge* edge : edges) silhouettes_.push_back({ImageLine(edge), edge});
+    for (const Edge* edge : edges) silhouettes_.push_back({ImageLine(edge), edge, edge->isManifold()});
 }
 
 const std::vector<Crossing>& Silhouettes::cut(const Edge* edge) {
     const ImageLine line(edge);
-    const double length = line.vector().toVector2d(0, 1).length();
     crossings_.clear();
-    if (std::max(line.box().length(0), line.box().length(1)) >= kShortestCutEdge) findCrossings(edge, line, length);
-    mergeCloseCrossings(length);
+    if (std::max(line.box().length(0), line.box().length(1)) >= kShortestCutEdge) findCrossings(edge, line);
+    mergeCloseCrossings(line.flatVector().length());
     return cuts_;
 }
 
-void Silhouettes::findCrossings(const Edge* edge, const ImageLine& line, double length) {
+void Silhouettes::findCrossings(const Edge* edge, const ImageLine& line) {
     IntInterval3d inFront = line.box();
     inFront.enlarge(kGrazing);
     inFront.hi.z = kImageHalfRange;
+    const CutLine cutLine(line);
     tree_.forEachOverlapping(inFront, [&](int index) {
         const Silhouette& silhouette = silhouettes_[index];
-        const std::optional<Crossing> crossing = crossingOf(line, length, silhouette.line);
-        if (crossing && kEndMargin <= crossing->t && crossing->t <= 1 - kEndMargin &&
-            !areNeighbours(edge, silhouette.edge))
-            crossings_.push_back(*crossing);
+        const auto add = [&](const std::optional<Crossing>& crossing) {
+            if (crossing && 0 < crossing->t && crossing->t < 1 && !areNeighbours(edge, silhouette.edge))
+                crossings_.push_back(*crossing);
+        };
+        add(cutLine.crossingWith(silhouette.line));
+        if (silhouette.isManifold) return;
+        // Where a solid only touches itself, a silhouette can end without another one taking over.
+        add(cutLine.crossingWith(silhouette.line.start));
+        add(cutLine.crossingWith(silhouette.line.end));
     });
 }
 

@@ -25,9 +25,10 @@ private:
     struct Silhouette {
         ImageLine line;
         const Edge* edge;
+        bool isManifold;
     };
 
-    void findCrossings(const Edge* edge, const ImageLine& line, double length);
+    void findCrossings(const Edge* edge, const ImageLine& line);
     void mergeCloseCrossings(double length);
 
     std::vector<Silhouette> silhouettes_;

@@ -83,6 +83,19 @@ TEST(HideDisplay, AFaceThatBrushesAnEdgeDoesNotHideIt) {
     }
 }
 
+TEST(HideDisplay, CutsAnEdgeWhereTheCrackThroughWhichItIsSeenCloses) {
+    Body step =
+        boxBetween({0, 0, 0}, {2, 1, 1}) + boxBetween({0, 1, 1}, {2, 2, 2}) + boxBetween({0, 1, 0}, {0.5, 2, 1});
+    Body block = boxBetween({0, 0, 1}, {2, 1, 2});
+    step.setNext(&block);
+    const Transf3d view(Transf3d::eParallel, {3, 2, -1.5}, Point3d::kNull, Vector3d::kNull);
+    const Edge* inCrack = findEdge(block, {0, 1, 1}, {2, 1, 1});
+    double length = 0;
+    for (const Drawing::Piece& piece : Drawing(step, view, kSeparatePieces, false).pieces)
+        if (inCrack->hasPartner(piece.edge)) length += piece.start.dist(piece.end);
+    EXPECT_NEAR(length, 1.5, 1e-6);
+}
+
 TEST(HideDisplay, ShowsApproximatingEdgesOnFoldsOrOnRequest) {
     const auto drum = [] { return Body::cylinder(Line3d::kZAxis, 1, 12); };
     const Transf3d view(Transf3d::eParallel, {5, 1, 3}, Point3d::kNull, Vector3d::kNull);
@@ -91,6 +104,19 @@ TEST(HideDisplay, ShowsApproximatingEdgesOnFoldsOrOnRequest) {
         EXPECT_EQ(Drawing(plain, view).pieces.size(), 26u);
         EXPECT_EQ(Drawing(faceted, view).pieces.size(), 36u);
     }
+}
+
+TEST(HideDisplay, SeesThroughTheHolesOfAFaceAndShowsItsBridgesOnRequest) {
+    constexpr int kHoles = 30;
+    Body grille = boxBetween({0, 0, 2}, {2 * kHoles + 1, 5, 3});
+    for (int i = 0; i < kHoles; ++i) grille -= Body::box({2.0 * i + 1, 1, 0}, {1, 3, 5});
+    Body bar = boxBetween({0.5, 2, 0}, {2 * kHoles + 0.5, 3, 1});
+    grille.setNext(&bar);
+    const Drawing plain(grille, Transf3d::kTopView);
+    EXPECT_NEAR(plain.length(true), 2 * (2 * kHoles + 6) + 8 * kHoles + 2 * kHoles, 1e-4);
+
+    grille.setHiddenLineParams(kOmitHiddenLines, false, true);
+    EXPECT_EQ(Drawing(grille, Transf3d::kTopView).count(true), plain.count(true) + kHoles);
 }
 
 TEST(HideDisplay, DrawsASheetSeenFaceOn) {

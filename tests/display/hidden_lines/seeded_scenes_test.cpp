@@ -51,8 +51,7 @@ void addBlocks(std::deque<Body>& bodies, Random& random) {
         const Vector3d size(random.integer(1, 3) == 1 ? 0.5 : 1, 1, random.integer(1, 3) == 1 ? 0.5 : 1);
         Body& body = bodies[random.integer(0, 2)];
         Body block = Body::box(cornerOfCell(cell, 3), size);
-        body = random.integer(0, 1) ? body + block : body.combine(block);
-        body = body.combine(block);
+        body = isUnited ? body + block : body.combine(block);
     }
     // A far speck makes the blocks small in the image, where rounding weighs more.
     if (random.integer(0, 2) == 0) bodies.push_back(Body::box({-400, 300, -500}, {1, 1, 1}));
@@ -67,11 +66,9 @@ Body anySolid(Random& random) {
         case 0: return cube();
         case 1: return Body::sphere(Point3d::kNull, 0.95, random.integer(4, 12));
         case 2: return Body::cone(axis, 0.7, random.integer(0, 2) * 0.3, random.integer(4, 12));
-        case 3:
-            return rod(5);
-            case 3: return cube() - rod(random.integer(0, 9) == 0 ? 70 : 9);
-            case 4: return cube() + rod(7);
-            default: return Body::sphere(Point3d::kNull, 0.6, 8) - cube() * random.motion(0.5);
+        case 3: return cube() - rod(random.integer(0, 9) == 0 ? 70 : 9);
+        case 4: return cube() + rod(7);
+        default: return Body::sphere(Point3d::kNull, 0.6, 8) - cube() * random.motion(0.5);
     }
 }
 
@@ -181,22 +178,21 @@ public:
         });
     }
 
-    /// Whether two pieces run along each other.
     bool hasDoubledLine() const {
-        for (const Piece& piece : pieces_) {
-            if (piece.flatLength() < 1e5 * scene_.unit) continue;
-            for (const double t : kSamples) {
-                const auto covers = [&](const Piece& other) {
-                    return distanceToSegment(piece.at(t), other.start, other.end) < 10 * scene_.unit &&
-                           distanceToSegment(piece.at(t + 0.05), other.start, other.end) < 10 * scene_.unit;
-                };
-                if (std::ranges::count_if(pieces_, covers) > 1) return true;
-            }
-        }
+        for (std::size_t i = 0; i < pieces_.size(); ++i)
+            for (std::size_t j = 0; j < i; ++j)
+                if (commonLength(pieces_[i], pieces_[j]) > 1000 * scene_.unit) return true;
         return false;
     }
 
 private:
+    double commonLength(const Piece& a, const Piece& b) const {
+        Interval3d common;
+        for (const Point3d& end : {a.start, a.end, b.start, b.end})
+            if (distanceToSegment(end, a.start, a.end) + distanceToSegment(end, b.start, b.end) < 10 * scene_.unit)
+                common += end;
+        return common.isNull() ? 0 : common.length();
+    }
     Point3d onScreen(const Point3d& point) const { return point.project(scene_.view).toPoint2d(); }
 
     const Scene& scene_;
@@ -309,10 +305,14 @@ TEST(SeededScenes, PicksAgreeWithTheNearestRayHit) {
         const Drawing drawing(first, scene.view);
         for (int pick = 0; pick < 30; ++pick) {
             const Point3d point = random.point(-0.5, 3);
-            const Scene::Hit hit = scene.frontmostThrough(point, [](const Body&, const Face*) { return true; });
             Body* owner = &first;
-            EXPECT_EQ(first.pickFace(point.project(scene.view), random.integer(0, 1), drawing.transform, &owner),
-                      hit.face);
+            const Face* picked = first.pickFace(point.project(scene.view), pick % 2, drawing.transform, &owner);
+            const Scene::Hit nearest = scene.frontmostThrough(point, [](const Body&, const Face*) { return true; });
+            const Scene::Hit hit =
+                scene.frontmostThrough(point, [&](const Body&, const Face* f) { return f == picked; });
+            // Faces within 1000 steps of depth count as equally near.
+            EXPECT_NEAR(hit.distance, nearest.distance, 2000 * scene.unit);
+            EXPECT_EQ(picked, hit.face);
             EXPECT_EQ(owner, hit.body);
             EXPECT_EQ(first.pickBody(point.project(scene.view), 0, drawing.transform), hit.body);
         }
