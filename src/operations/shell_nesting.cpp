@@ -3,8 +3,8 @@
 namespace Trivolex {
 namespace {
 
-/// `outer` is anything that locates a point as a body does.
-bool encloses(auto& outer, const Body& inner) {
+/// Decided by the first edge of `inner` that does not run on `outer`; false if there is none.
+bool shellContainsShell(PointLocator& outer, const Body& inner) {
     for (const Edge* edge : edgesOf(inner)) {
         const PointInBodyLocation location = outer.contains(testPointOf(edge));
         if (location == kPointInside || location == kPointOutside) return location == kPointInside;
@@ -14,16 +14,12 @@ bool encloses(auto& outer, const Body& inner) {
 
 }  // namespace
 
-bool shellContainsShell(const Body& outer, const Body& inner) {
-    return (outer.interval() & inner.interval()) && encloses(outer, inner);
-}
-
 ShellNesting::ShellNesting(std::span<const Body> shells)
     : shells_(shells),
       boxes_(treeOfBoxes(shells, [](const Body& shell) { return shell.interval(); })),
       locators_(shells.begin(), shells.end()) {}
 
-bool ShellNesting::contains(int position, const Body& inner) { return encloses(locators_[position], inner); }
+bool ShellNesting::contains(int position, const Body& inner) { return shellContainsShell(locators_[position], inner); }
 
 std::vector<int> ShellNesting::containersOf(const Body& inner) {
     const Edge* first = *edgesOf(inner).begin();
