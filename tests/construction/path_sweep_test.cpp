@@ -109,7 +109,7 @@ TEST(PathSweep, BlendsIntoTheEndProfile) {
         expectSolid(Sweep{reversed(square()), upright(), false, reversed(wide), {}, true}.build(motion), 28);
 
         Outline shifted = wide;
-        std::ranges::rotate(shifted.points, shifted.points.begin() + 1);
+        std::rotate(shifted.points.begin(), shifted.points.begin() + 1, shifted.points.end());
         expectSolid(Sweep{square(), upright(), false, shifted, mapOf({{0, 3}, {2, 1}})}.build(motion), 28);
         expectSolid(
             Sweep{.start = square(), .path = upright(), .end = shifted, .endIndices = {3, 0, 1, 2}}.build(motion), 28);
