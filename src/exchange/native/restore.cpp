@@ -144,25 +144,38 @@ void partnerBridges(const Face* face) {
     EdgeIndex bridges;
     for (Edge* edge : loopOf(face)) {
         if (!edge->isBridge()) continue;
-        Edge* const wayThere = bridges.findOpposite(edge);
-        wayThere ? edge->addPartner(wayThere) : void(bridges.add(edge));
+        if (Edge* wayThere = bridges.findOpposite(edge))
+            edge->addPartner(wayThere);
+        else
+            bridges.add(edge);
     }
 }
 
-/// All other half-edges between two vertices form one ring, in the order of the faces. The index holds the first member
-/// of each ring, and that one's scratch slot the last.
+/// Either end would do, as long as it is the same for both directions.
+Vertex* lowEndOf(const Edge* edge) { return std::min(edge->vertex(), endOf(edge), std::less<>()); }
+Vertex* highEndOf(const Edge* edge) { return std::max(edge->vertex(), endOf(edge), std::less<>()); }
+
+/// All other half-edges between two vertices form one ring, in the order of the faces. An EdgeIndex over the whole body
+/// would cost more than reading it, so the work slots of the new vertices serve instead.
 void partnerEdges(const Body& body) {
-    EdgeIndex firstMembers;
+    // Each half-edge goes to the head of a chain at its low end.
     for (const Face* face : facesOf(body)) {
         partnerBridges(face);
         for (Edge* edge : loopOf(face)) {
             if (!isFree(edge)) continue;
-            Edge* first = firstMembers.findOpposite(edge);
-            if (!first) first = firstMembers.add(edge);
-            if (first) edge->addPartner(first->scratch.as<Edge>());
-            (first ? first : edge)->scratch.set(edge);
+            edge->scratch = lowEndOf(edge)->scratch;
+            lowEndOf(edge)->scratch.set(edge);
         }
     }
+    // Along a chain, each high end remembers the first half-edge that came to it.
+    for (const Vertex* low : verticesOf(body))
+        for (Edge* edge = low->scratch.as<Edge>(); edge; edge = edge->scratch.as<Edge>()) {
+            WorkSlot& known = highEndOf(edge)->index;
+            if (Edge* first = known.as<Edge>(); first && lowEndOf(first) == low)
+                edge->addPartner(first);
+            else
+                known.set(edge);
+        }
 }
 
 }  // namespace
