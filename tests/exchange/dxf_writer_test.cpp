@@ -101,19 +101,22 @@ Mesh meshOf(const Body& body, TriangulationType type, bool caching) {
     return Mesh(entitiesIn(file));
 }
 
+void expectSameSolidAndEdges(const Body& body) {
+    double edgeLength = 0;
+    for (const Edge* edge : edgesOf(body)) edgeLength += edge->isBridge() ? 0 : edge->vector().length();
+    for (const TriangulationType type : {kTriangles, kTrianglesAndQuads, kTriangleStrips}) {
+        const Mesh mesh = meshOf(body, type, type == kTriangleStrips);
+        EXPECT_NEAR(mesh.volume, enclosedVolume(body), 1e-9) << type;
+        EXPECT_NEAR(mesh.drawnLength, edgeLength, 1e-9) << type;
+    }
+}
+
 TEST(DxfWriter, AViewerGetsEachSolidBackWithItsEdges) {
     for (const Solid& solid : kSolids) {
         SCOPED_TRACE(solid.name);
-        const Body body = solid.make();
-        double edgeLength = 0;
-        for (const Edge* edge : edgesOf(body)) edgeLength += edge->isBridge() ? 0 : edge->vector().length();
-
-        for (const TriangulationType type : {kTriangles, kTrianglesAndQuads, kTriangleStrips}) {
-            const Mesh mesh = meshOf(body, type, type == kTriangleStrips);
-            EXPECT_NEAR(mesh.volume, enclosedVolume(body), 1e-9) << type;
-            EXPECT_NEAR(mesh.drawnLength, edgeLength, 1e-9) << type;
-        }
+        expectSameSolidAndEdges(solid.make());
     }
+    forEachSeed(10, [](Random& random) { expectSameSolidAndEdges(randomBlocks(random)); });
 }
 
 /// A face of colour 7 whose half-edges start at (0, 0), (1, 0), (1, 1) and (0, 1), at the height 0.1.

@@ -51,12 +51,17 @@ inline Body slab() { return boxBetween({0, 0, 0}, {4, 4, 1}); }
 inline Body tetrahedronOnItsTip() { return Body::tetrahedron({1, 1, 1}, {0, 0, 2}, {0, 3, 2}, {3, 0, 2}); }
 inline Body tetrahedronOnAnEdge() { return Body::tetrahedron({1, 2, 1}, {3, 2, 1}, {2, 1, 2}, {2, 3, 2}); }
 
-/// Some of the cells of a small grid, which share faces, edges and corners and enclose cavities.
+/// What is left of a block when cells of a grid, and tetrahedra between its points, are taken out. Its pieces share
+/// edges and corners, touch inside faces and enclose cavities.
 inline Body randomBlocks(Random& random) {
+    const auto gridPoint = [&](int last) {
+        return Point3d{1.0 * random.integer(0, last), 1.0 * random.integer(0, last), 1.0 * random.integer(0, last)};
+    };
     Body body = boxBetween({0, 0, 0}, {4, 4, 4});
-    for (int i = random.integer(1, 40); i > 0; --i) {
-        const Point3d corner{1.0 * random.integer(0, 3), 1.0 * random.integer(0, 3), 1.0 * random.integer(0, 3)};
-        body -= Body::box(corner, {1, 1, 1});
+    for (int i = random.integer(1, 40); i > 0; --i) body -= Body::box(gridPoint(3), {1, 1, 1});
+    for (int i = random.integer(0, 2); i > 0; --i) {
+        const Point3d a = gridPoint(4), b = gridPoint(4), c = gridPoint(4), d = gridPoint(4);
+        if (tripleProduct(b - a, c - a, d - a) != 0) body -= Body::tetrahedron(a, b, c, d);
     }
     return body;
 }
