@@ -1,5 +1,6 @@
 // The half-edges around a vertex and along a border.
 #include <algorithm>
+#include <unordered_set>
 
 #include "model/traversal.h"
 
@@ -10,7 +11,14 @@ namespace {
 /// neighbour with which it forms a corner there.
 void gatherAround(Edge* first, Edge* (Edge::*cornerNeighbour)() const, auto accepted, std::vector<Edge*>& edges) {
     edges.assign(1, first);
-    const auto isNew = [&](Edge* edge) { return accepted(edge) && std::ranges::find(edges, edge) == edges.end(); };
+    constexpr std::size_t kWorthAnIndex = 64;  // as at the apex of a fine cone
+    std::unordered_set<const Edge*> index;
+    const auto isNew = [&](Edge* edge) {
+        if (!accepted(edge)) return false;
+        if (edges.size() < kWorthAnIndex) return std::ranges::find(edges, edge) == edges.end();
+        index.insert(edges.begin() + std::ssize(index), edges.end());
+        return !index.contains(edge);
+    };
     for (std::size_t i = 0; i < edges.size(); ++i)
         for (const Edge* side : {edges[i], (edges[i]->*cornerNeighbour)()})
             if (Edge* found = firstOf(partnersOf(side), isNew)) edges.push_back(found);

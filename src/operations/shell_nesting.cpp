@@ -19,12 +19,13 @@ ShellNesting::ShellNesting(std::span<const Body> shells)
       boxes_(treeOfBoxes(shells, [](const Body& shell) { return shell.interval(); })),
       locators_(shells.begin(), shells.end()) {}
 
+bool ShellNesting::contains(int position, const Body& inner) { return shellContainsShell(locators_[position], inner); }
+
 std::vector<int> ShellNesting::containersOf(const Body& inner) {
     const Edge* first = *edgesOf(inner).begin();
     if (!first) return {};
     std::vector<int> positions = positionsAround(boxes_, testPointOf(first));
-    std::erase_if(positions,
-                  [&](int at) { return &shells_[at] == &inner || !shellContainsShell(locators_[at], inner); });
+    std::erase_if(positions, [&](int at) { return &shells_[at] == &inner || !contains(at, inner); });
     return positions;
 }
 

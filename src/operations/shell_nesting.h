@@ -11,6 +11,8 @@ public:
     /// The shells must not be negated, and must stay as they are while this object is asked.
     explicit ShellNesting(std::span<const Body> shells);
 
+    /// Whether the shell at this position contains `inner`.
+    bool contains(int position, const Body& inner);
     /// The positions, in ascending order, of the shells that contain `inner`. That may be one of them.
     std::vector<int> containersOf(const Body& inner);
     /// Whether `inner` lies in an odd number of the shells, and so bounds a cavity.

@@ -41,11 +41,7 @@ void onSmallStack(const std::function<void()>& action) {
 
 std::string textWrittenBy(const std::function<void(std::FILE*)>& action) {
     const TemporaryFile temporary;
-    {
-        const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(temporary.path().string().c_str(), "wb"),
-                                                                   std::fclose);
-        action(file.get());
-    }
+    action(temporary.open("wb").get());
     return temporary.read();
 }
 

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "geometry/platform.h"
+
 namespace Trivolex {
 
 /// Runs the action on a stack of 1 MB, which is what a host's thread has on Windows.
@@ -29,6 +31,8 @@ public:
     /// With the platform's line ends turned into '\n'.
     std::string readText() const;
     void write(const std::string& bytes) const;
+    /// Only for a name in ASCII.
+    File open(const char* mode) const { return File(std::fopen(path_.string().c_str(), mode)); }
 
 private:
     std::filesystem::path path_;

@@ -396,7 +396,29 @@ public:
                    Body** owner = nullptr) const;
     Body* pickBody(const Point3d& point, double aperture, const HideIntegerTransform& imageTransform) const;
 
-    // ---- Files
+    // ---- Files. A FILE* is flushed and stays open. Beside the codes for null arguments these throw eFileOpenError,
+    // eFileReadError, eFileWriteError and whatever a callback throws.
+
+    /// Writes the native binary format. Of a face's attribute only the low 32 bits are kept.
+    void save(SaveRestoreCallback* callback) const;
+    void save(std::FILE* file) const;
+    void save(const wchar_t* path) const;
+    /// Reads exactly what save wrote. The lists keep their order; each loop head moves back by one half-edge. Whether
+    /// the body is a solid is for isValid to say.
+    /// @throws eIncorrectFile, eFileIsNewerThanCurrentVersionOfModeler, eBadDataRestored
+    static Body restore(SaveRestoreCallback* callback);
+    static Body restore(std::FILE* file);
+    static Body restore(const wchar_t* path);
+
+    /// Writes the facets as SAT text of version 400. Faces that bound neither a solid nor a cavity in one are left out.
+    /// @throws what Edge::orderPartnerEdgesAroundEulerEdge and Face::extractAllLoops throw, before any text is written.
+    void saveToSat(SaveToSatCallback* callback, bool colors) const;
+    void saveToSat(std::FILE* file, bool colors) const;
+    void saveToSat(const wchar_t* path, bool colors) const;
+
+    // These run hideDisplay and triangulate into an OutputToDxfFileCallback, and throw as that does.
+    void hideDisplayDxf(const Transf3d& view, const wchar_t* path, bool projected, HiddenLineDrawingImprove improve);
+    void triangulateDxf(const wchar_t* path, TriangulationType type, bool caching) const;
 
     /// A listing for developers; a null file means the standard output.
     void print(std::FILE* file = nullptr) const;

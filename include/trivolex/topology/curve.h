@@ -20,6 +20,10 @@ public:
     /// False when the image is no curve of this kind; the object is then spoilt.
     virtual bool transform(const Transf3d& transform, Transf3d::Type kind, const Vector3d& stretch) = 0;
     virtual void print(std::FILE* file) const = 0;
+    /// Writes the type and then the geometry.
+    virtual void save(SaveRestoreCallback* callback) const;
+    /// Reads the geometry. The caller has read the type, in order to make a curve of the right kind.
+    virtual void restore(SaveRestoreCallback*) {}
 
     Curve* next() const { return next_; }
     void setNext(Curve* next) { next_ = next; }
@@ -62,6 +66,8 @@ public:
     Curve* copy() const override { return new CircleCurve(*this); }
     bool transform(const Transf3d& transform, Transf3d::Type kind, const Vector3d& stretch) override;
     void print(std::FILE* file) const override;
+    void save(SaveRestoreCallback* callback) const override;
+    void restore(SaveRestoreCallback* callback) override;
 
 private:
     Transf3d transf_;

@@ -27,6 +27,10 @@ public:
     /// The unit normal, pointing away from the axis or centre.
     virtual Vector3d normal(const Point3d& point) const = 0;
     virtual void print(std::FILE* file) const = 0;
+    /// Writes the type and then the geometry.
+    virtual void save(SaveRestoreCallback* callback) const;
+    /// Reads the geometry. The caller has read the type, in order to make a surface of the right kind.
+    virtual void restore(SaveRestoreCallback*) {}
 
     Surface* next() const { return next_; }
     void setNext(Surface* next) { next_ = next; }
@@ -65,6 +69,8 @@ public:
 
     bool transform(const Transf3d& transform, Transf3d::Type kind, const Vector3d& stretch) override;
     bool isEqual(const Surface* other) const override;
+    void save(SaveRestoreCallback* callback) const override;
+    void restore(SaveRestoreCallback* callback) override;
 
 private:
     void orthonormalize();
@@ -93,6 +99,8 @@ public:
     Circle3d circle(const Plane& plane, const Line3d& chord) const override;
     Vector3d normal(const Point3d& point) const override;
     void print(std::FILE* file) const override;
+    void save(SaveRestoreCallback* callback) const override;
+    void restore(SaveRestoreCallback* callback) override;
 
 private:
     double radius_ = 0;
@@ -121,6 +129,8 @@ public:
     Circle3d circle(const Plane& plane, const Line3d& chord) const override;
     Vector3d normal(const Point3d& point) const override;
     void print(std::FILE* file) const override;
+    void save(SaveRestoreCallback* callback) const override;
+    void restore(SaveRestoreCallback* callback) override;
 
 private:
     double radius_ = 0;
@@ -145,6 +155,8 @@ public:
     Circle3d circle(const Plane& plane, const Line3d& chord) const override;
     Vector3d normal(const Point3d& point) const override;
     void print(std::FILE* file) const override;
+    void save(SaveRestoreCallback* callback) const override;
+    void restore(SaveRestoreCallback* callback) override;
 
 private:
     double radius_ = 0;
@@ -172,6 +184,8 @@ public:
     Circle3d circle(const Plane& plane, const Line3d& chord) const override;
     Vector3d normal(const Point3d& point) const override;
     void print(std::FILE* file) const override;
+    void save(SaveRestoreCallback* callback) const override;
+    void restore(SaveRestoreCallback* callback) override;
 
 private:
     Vector2d offsetFromTubeCentre(const Point3d& point) const;
