@@ -5,6 +5,12 @@
 #include <memory>
 #include <string>
 
+#ifdef __MINGW32__
+#define TRIVOLEX_PRINTF gnu_printf
+#else
+#define TRIVOLEX_PRINTF printf
+#endif
+
 namespace Trivolex {
 
 struct FileCloser {
@@ -19,6 +25,6 @@ File openFile(const wchar_t* path, const char* mode);
 std::string toNarrow(const wchar_t* text);
 
 /// As fprintf, but the text also appears in a stream that the host has switched to wide characters.
-[[gnu::format(__printf__, 2, 3)]] void printTo(std::FILE* file, const char* format, ...);
+[[gnu::format(TRIVOLEX_PRINTF, 2, 3)]] void printTo(std::FILE* file, const char* format, ...);
 
 }  // namespace Trivolex

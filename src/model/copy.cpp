@@ -1,0 +1,63 @@
+// The deep copy. Each entity points to its copy through a work slot while it runs.
+#include "model/lists.h"
+
+namespace Trivolex {
+namespace {
+
+template <class Shape>
+void copyShapes(const Shape* head, Body& target) {
+    ListAppender<Shape> append(target);
+    for (const Shape* shape : listFrom(head)) shape->scratch.set(append(shape->copy()));
+}
+
+template <class Shape>
+Shape* copyOf(const Shape* shape) {
+    return shape ? shape->scratch.template as<Shape>() : nullptr;
+}
+
+void copyVertices(const Body& source, Body& target) {
+    ListAppender<Vertex> append(target);
+    for (const Vertex* vertex : verticesOf(source)) {
+        const Vertex* copy = append(new Vertex(*vertex));
+        vertex->index.set(copy);
+        for (VertexSurfaceData* record : recordsOf(copy)) record->setSurface(copyOf(record->surface()));
+    }
+}
+
+void copyLoop(const Face* source, Face* target) {
+    target->setEdgeLoop(nullptr);
+    for (const Edge* edge : loopOf(source)) {
+        const Edge* copiedPartner = firstOf(partnersOf(edge), copyOf<Edge>);
+        auto* copy =
+            new Edge(edge->vertex()->index.as<Vertex>(), target, nullptr, copyOf(copiedPartner), copyOf(edge->curve()));
+        copy->setFlags(edge->flags());
+        copy->setColor(edge->color(), false);
+        edge->scratch.set(copy);
+    }
+    target->setEdgeLoop(copyOf(source->edgeLoop()));
+}
+
+void copyFaces(const Body& source, Body& target) {
+    for (const Edge* edge : edgesOf(source)) edge->scratch.clear();
+    ListAppender<Face> append(target);
+    for (const Face* face : facesOf(source)) {
+        Face* copy = append(new Face(*face));
+        copy->setSurface(copyOf(face->surface()));
+        copyLoop(face, copy);
+    }
+}
+
+}  // namespace
+
+Body Body::copy() const {
+    Body result;
+    result.flags_ = flags_;
+    result.contents_.interval = contents_.interval;
+    copyShapes(surfaceList(), result);
+    copyShapes(curveList(), result);
+    copyVertices(*this, result);
+    copyFaces(*this, result);
+    return result;
+}
+
+}  // namespace Trivolex

@@ -1,0 +1,170 @@
+// A face's loop, its caches and its planar geometry.
+#include "geometry/planar.h"
+#include "geometry/polygon_sides.h"
+#include "model/surgery.h"
+
+namespace Trivolex {
+namespace {
+
+/// Whether a loop that starts both half-edges at one vertex crosses itself there, or runs twice along one direction
+/// other than over a pair of partners.
+bool passesConflict(const Edge* first, const Edge* second, const PlaneProjection& flat) {
+    // Angles are measured from where the first pass came from, and so through the outside of its corner.
+    const Vector2d back = -flat(first->prev()->vector());
+    double secondOut = back.angle(flat(second->vector()));
+    const double secondIn = back.angle(-flat(second->prev()->vector()));
+    double firstOut = back.angle(flat(first->vector()));
+    if (secondOut > kTwoPi - gEpsNor) secondOut = 0;
+    if (firstOut < gEpsNor) firstOut = kTwoPi;
+
+    const auto coincide = [](double a, double b) { return std::abs(a - b) < gEpsNor; };
+    if (coincide(0, secondOut) && !first->prev()->hasPartner(second)) return true;
+    if (coincide(secondOut, secondIn) && !second->hasPartner(second->prev())) return true;
+    if (coincide(secondIn, firstOut) && !second->prev()->hasPartner(first)) return true;
+    if (coincide(firstOut, kTwoPi) && first->hasPartner(first->prev())) return true;
+    return !(secondOut < secondIn + gEpsNor && secondIn < firstOut + gEpsNor);
+}
+
+}  // namespace
+
+Face::Face(Edge* loop, Surface* surface, Body* body) : loop_(loop), surface_(surface) {
+    if (body) body->addFace(this);
+}
+
+Face::Face(const Face& other)
+    : Entity(), color_(other.color_), loop_(other.loop_), surface_(other.surface_), attrib_(other.attrib_) {}
+
+// ---- Colour
+
+void Face::setColor(Color color, bool edgesToo, bool partnersToo) {
+    color_ = color;
+    if (edgesToo)
+        for (Edge* side : loopOf(this)) side->setColor(color, partnersToo);
+}
+
+void Face::paint(const Body& body, Color color, bool stopAtApprox, bool stopAtBridge) {
+    constexpr Flags kFacePainted = bit(31);
+    const auto spreads = [&](const Edge*, const Edge* partner) {
+        return (partner->isApprox() && !stopAtApprox) || (partner->isBridge() && !stopAtBridge);
+    };
+    body.setFaceFlags(kOff, kFacePainted);
+    for (Face* face : growRegion(this, kFacePainted, spreads)) face->setColor(color, true, true);
+}
+
+// ---- The loop
+
+Edge* Face::edge(int steps) const {
+    Edge* reached = loop_;
+    for (; reached && steps > 0; --steps) reached = reached->next();
+    return reached;
+}
+
+int Face::edgeCount() const { return countOf(loopOf(this)); }
+
+void Face::addEdge(Edge* edge, Edge* predecessor) {
+    if (!edge) return;
+    if (predecessor || loop_)
+        edge->addAfter(predecessor ? predecessor : loop_);
+    else
+        link(edge, edge);
+    edge->setFace(this);
+    loop_ = edge;
+}
+
+void Face::removeEdge(Edge* edge) {
+    if (!edge || edge->face() != this) return;
+    edge->remove();
+    edge->setNext(nullptr);
+    edge->setPrev(nullptr);
+    edge->setFace(nullptr);
+}
+
+void Face::deleteAllEdges() {
+    if (!loop_) return;
+    for (Edge* side : deletable(loopOf(this))) {
+        side->removePartner();
+        delete side;
+    }
+    loop_ = nullptr;
+    surface_ = nullptr;
+    modified();
+}
+
+Face* Face::split(Edge* a, Edge* b, Body* body) {
+    auto* other = new Face(surface_, body);
+    other->color_ = color_;
+    other->attrib_ = attrib_;
+
+    loop_ = new Edge(b->vertex(), nullptr, b->prev(), nullptr, nullptr);
+    other->loop_ = new Edge(a->vertex(), nullptr, a->prev(), loop_, nullptr);
+    link(loop_, a);
+    link(other->loop_, b);
+    loop_->setFace(this);
+    assignLoop(other->loop_, other);
+    loop_->setColor(color_, true);
+    loop_->setApproxFlag(kOn);
+    modified();
+    return other;
+}
+
+void Face::negate() {
+    if (plane_) plane_ = -*plane_;
+    deleteProjInterval();
+    if (!loop_) return;
+    Vertex* const firstStart = loop_->vertex();
+    for (Edge* side : deletable(loopOf(this))) {
+        Edge* const following = side->next();
+        side->setVertex(following == loop_ ? firstStart : following->vertex());
+        side->setNext(side->prev());
+        side->setPrev(following);
+    }
+}
+
+// ---- Geometry
+
+double Face::evaluatePlane() const {
+    LoopMeasure measure(loop_ ? loop_->point() : Point3d::kNull);
+    for (const Edge* side : loopOf(this))
+        if (side != loop_) measure.add(side->point());
+    const LoopMeasure::Result measured = measure.result();
+    plane_ = measured.plane;
+    return measured.area;
+}
+
+void Face::evaluateInterval() const {
+    Interval3d box;
+    for (const Edge* side : loopOf(this)) box += side->point();
+    if (loop_) box.enlarge(10 * gEpsAbs);
+    interval_ = box;
+}
+
+bool Face::isPlanar(double tolerance) const {
+    const Plane& carrier = plane();
+    return carrier.isValid() && std::ranges::none_of(loopOf(this), [&](const Edge* side) {
+               return std::abs(carrier.dist(side->point())) > tolerance;
+           });
+}
+
+bool Face::isSelfIntersecting() const {
+    if (!isPlanar()) return true;
+    const int count = edgeCount();
+    if (count < 4) return false;
+
+    const PlaneProjection flat(plane().normal);
+    std::vector<const Edge*> sides;
+    std::vector<Point2d> corners;
+    sides.reserve(count);
+    corners.reserve(count);
+    for (const Edge* side : loopOf(this)) {
+        sides.push_back(side);
+        corners.push_back(flat(side->point()));
+    }
+    return anyNearbySides(corners, [&](int i, int j) {
+        const Edge *a = sides[i], *b = sides[j];
+        if (a->vertex() == b->vertex()) return passesConflict(a, b, flat);
+        if (a->vertex() == endOf(b) || endOf(a) == b->vertex() || endOf(a) == endOf(b)) return false;
+        return doIntersect(corners[i], corners[i + 1], corners[j], corners[(j + 1) % count]);
+    });
+}
+
+}  // namespace Trivolex

@@ -1,0 +1,77 @@
+// The edges and corners that a person sees, whatever seams and extra vertices the representation has.
+#include "model/traversal.h"
+
+namespace Trivolex {
+namespace {
+
+constexpr Flags kEdgeVisited = bit(31);
+constexpr Flags kEdgeInRun = bit(30);
+constexpr Flags kVertexVisited = bit(31);
+constexpr Flags kVertexPassedThrough = bit(30);  // just two real edges meet, in a straight line; scratch holds one
+constexpr Flags kVertexOnBridgesOnly = bit(29);
+constexpr Flags kVertexIsNoCorner = kVertexPassedThrough | kVertexOnBridgesOnly;
+
+void markPhysicalVertices(const Body& body) {
+    body.setEdgeFlags(kOff, kEdgeVisited | kEdgeInRun);
+    body.setVertexFlags(kOff, kVertexVisited | kVertexIsNoCorner);
+    std::vector<Edge*> around;
+    for (const Edge* edge : edgesOf(body)) {
+        if (edge->isFlagOn(kEdgeVisited)) continue;
+        Vertex* const vertex = edge->vertex();
+        if (vertex->isFlagOn(kVertexVisited)) {
+            vertex->setFlagOff(kVertexIsNoCorner);  // a second fan of faces touches here
+            continue;
+        }
+        vertex->setFlagOn(kVertexVisited);
+        edge->getAllEdgesStartingFromVertex(around);
+        for (Edge* outgoing : around) outgoing->setFlagOn(kEdgeVisited);
+
+        std::erase_if(around, [](const Edge* outgoing) { return outgoing->isBridge(); });
+        if (around.empty()) vertex->setFlagOn(kVertexOnBridgesOnly);
+        if (around.size() != 2) continue;
+        const Vector3d one = around[0]->vector(), other = around[1]->vector();
+        if (one % other >= 0 || !one.isParallel(other)) continue;
+        vertex->setFlagOn(kVertexPassedThrough);
+        vertex->scratch.set(around[0]);
+        around[0]->scratch.set(around[1]);
+    }
+}
+
+/// The half-edge that goes straight on from the end of this one, or null at a corner.
+Edge* continuationOf(const Edge* edge) {
+    if (endOf(edge)->isFlagOff(kVertexPassedThrough)) return nullptr;
+    Edge *one = endOf(edge)->scratch.as<Edge>(), *other = one->scratch.as<Edge>();
+    return edge->hasPartner(one) ? other : edge->hasPartner(other) ? one : nullptr;
+}
+
+void chainRunFrom(Edge* edge) {
+    while (edge) {
+        for (Edge* member : ringOf(edge)) member->setFlagOn(kEdgeInRun);
+        Edge* following = continuationOf(edge);
+        if (following && following->isFlagOn(kEdgeInRun)) following = nullptr;
+        edge->scratch.set(following);
+        edge = following;
+    }
+}
+
+}  // namespace
+
+void Body::getPhysicalEdgesAndVertices(bool wantEdges, bool wantVertices, std::vector<Edge*>& edges,
+                                       std::vector<Vertex*>& vertices) const {
+    edges.clear();
+    vertices.clear();
+    if (!wantEdges && !wantVertices) return;
+    markPhysicalVertices(*this);
+    if (wantEdges) {
+        for (Edge* edge : edgesOf(*this)) {
+            if (edge->isFlagOn(kEdgeBridge | kEdgeInRun) || edge->vertex()->isFlagOn(kVertexPassedThrough)) continue;
+            chainRunFrom(edge);
+            edges.push_back(edge);
+        }
+    }
+    if (wantVertices)
+        for (Vertex* vertex : verticesOf(*this))
+            if (vertex->isFlagOff(kVertexIsNoCorner)) vertices.push_back(vertex);
+}
+
+}  // namespace Trivolex
