@@ -1,6 +1,5 @@
 // Between a face's single loop and the separate boundaries that it stands for.
 #include <unordered_map>
-#include <unordered_set>
 
 #include "geometry/planar.h"
 #include "model/surgery.h"
@@ -12,50 +11,49 @@ constexpr auto eHoleOutsideFace = ErrorCode(1200);
 
 using Circuit = std::vector<Edge*>;
 
-/// Follows half-edges from `start` until it is reached again, turning left as sharply as it can at each vertex, and
-/// returns them with `start` last. `leaving(edge)` lists the half-edges at the end of an edge; none is used twice.
-Circuit traceCircuit(Edge* start, std::unordered_set<const Edge*>& unused, auto leaving, auto turnBetween,
-                     ErrorCode deadEnd) {
-    Circuit circuit;
-    const Edge* current = start;
-    do {
-        std::vector<Edge*> ways = leaving(current);
-        std::erase_if(ways, [&](const Edge* way) { return !unused.contains(way); });
-        throwUnless(!ways.empty(), deadEnd);
-        circuit.push_back(std::ranges::max(ways, {}, [&](const Edge* way) { return turnBetween(current, way); }));
-        current = circuit.back();
-        unused.erase(current);
-    } while (current != start);
-    return circuit;
-}
+/// Sorts the half-edges of one face into closed circuits, turning left as sharply as it can at each vertex.
+class CircuitTracer {
+public:
+    CircuitTracer(const Face* face, auto takesPart) : flat_(face->plane().normal) {
+        for (Edge* edge : loopOf(face))
+            if (takesPart(edge)) unusedFrom_[edge->vertex()].push_back(edge);
+    }
 
-/// The counter-clockwise angle from where `in` came from to where `out` goes: the sharper the left turn, the larger.
-double leftTurn(const Edge* in, const Edge* out, const PlaneProjection& flat) {
-    return (-flat(in->vector())).angle(flat(out->vector()));
-}
+    bool isDone() const { return unusedFrom_.empty(); }
+    bool isUnused(const Edge* edge) const {
+        const auto ways = unusedFrom_.find(edge->vertex());
+        return ways != unusedFrom_.end() && std::ranges::count(ways->second, edge) > 0;
+    }
+
+    /// The circuit that follows on `start`, which is thus its last member.
+    Circuit trace(const Edge* start, ErrorCode deadEnd) {
+        Circuit circuit{takeSuccessor(start, deadEnd)};
+        while (circuit.back() != start) circuit.push_back(takeSuccessor(circuit.back(), deadEnd));
+        return circuit;
+    }
+
+private:
+    Edge* takeSuccessor(const Edge* in, ErrorCode deadEnd) {
+        const auto ways = unusedFrom_.find(endOf(in));
+        throwUnless(ways != unusedFrom_.end(), deadEnd);
+        Edge* const out = std::ranges::max(ways->second, {}, [&](const Edge* way) { return leftTurn(in, way); });
+        std::erase(ways->second, out);
+        if (ways->second.empty()) unusedFrom_.erase(ways);
+        return out;
+    }
+
+    /// The sharper the left turn, the larger; going straight back counts least.
+    double leftTurn(const Edge* in, const Edge* out) const {
+        const double angle = (-flat_(in->vector())).angle(flat_(out->vector()));
+        return angle > kTwoPi - gEpsNor ? 0 : angle;
+    }
+
+    PlaneProjection flat_;
+    std::unordered_map<const Vertex*, std::vector<Edge*>> unusedFrom_;
+};
 
 bool isInnerBridge(const Edge* edge) {
     return edge->isBridge() && edge->isManifold() && faceAcross(edge) == edge->face();
-}
-
-std::vector<Circuit> circuitsOf(const Face* face) {
-    std::unordered_set<const Edge*> unused;
-    std::unordered_map<const Vertex*, std::vector<Edge*>> edgesFrom;
-    for (Edge* edge : loopOf(face)) {
-        unused.insert(edge);
-        edgesFrom[edge->vertex()].push_back(edge);
-    }
-    const PlaneProjection flat(face->plane().normal);
-    const auto leaving = [&](const Edge* edge) { return edgesFrom[endOf(edge)]; };
-    const auto turn = [&](const Edge* in, const Edge* out) {
-        const double angle = leftTurn(in, out, flat);
-        return angle > kTwoPi - gEpsNor ? 0 : angle;
-    };
-    std::vector<Circuit> circuits;
-    for (Edge* edge : loopOf(face))
-        if (unused.contains(edge))
-            circuits.push_back(traceCircuit(edge, unused, leaving, turn, eCannotCreateLoopOfEdges));
-    return circuits;
 }
 
 /// Of half-edges that start at one vertex, the one whose corner the direction points into.
@@ -133,29 +131,20 @@ void joinHole(Edge* corner, Edge* target) {
 
 void Face::extractAllLoops(std::vector<std::vector<Edge*>>& loops) const {
     loops.clear();
-    std::unordered_set<const Edge*> unused;
-    for (const Edge* side : loopOf(this))
-        if (!isInnerBridge(side)) unused.insert(side);
-
-    const PlaneProjection flat(plane().normal);
-    const auto leaving = [](const Edge* side) {
-        std::vector<Edge*> around;
-        side->next()->getAllEdgesStartingFromVertex(around);
-        return around;
-    };
-    const auto turn = [&](const Edge* in, const Edge* out) {
-        return in->hasPartner(out) ? 0 : leftTurn(in, out, flat);
-    };
-    for (Edge* start = loop_; !unused.empty(); start = start->next()) {
-        if (!unused.contains(start)) continue;
-        loops.push_back(traceCircuit(start, unused, leaving, turn, eFail));
+    CircuitTracer tracer(this, std::not_fn(isInnerBridge));
+    for (const Edge* start = loop_; !tracer.isDone(); start = start->next()) {
+        if (!tracer.isUnused(start)) continue;
+        loops.push_back(tracer.trace(start, eFail));
         start = start->next()->next()->next();  // the scan resumes four edges on, which fixes the order of the loops
     }
 }
 
 void Face::decomposeIntoContiguousFaces(Body* body, std::vector<Face*>& faces) {
     faces.clear();
-    const std::vector<Circuit> circuits = circuitsOf(this);
+    CircuitTracer tracer(this, [](const Edge*) { return true; });
+    std::vector<Circuit> circuits;
+    for (const Edge* side : loopOf(this))
+        if (tracer.isUnused(side)) circuits.push_back(tracer.trace(side, eCannotCreateLoopOfEdges));
     if (circuits.size() == 1) {
         faces.push_back(this);
         return;

@@ -1,0 +1,402 @@
+// Whole bodies: ownership, measures, transforms, merging and taking apart.
+#include <regex>
+
+#include "model/traversal.h"
+#include "support/checks.h"
+#include "support/shapes.h"
+#include "support/system.h"
+
+namespace Trivolex {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::SizeIs;
+
+/// Unit cubes at these corners, welded where they touch.
+Body weldedCubes(std::initializer_list<Point3d> corners) {
+    Body all;
+    for (const Point3d& corner : corners) all = together(all, Body::box(corner, {1, 1, 1}));
+    all.cleanUpNonManifoldEdgesAndCoincidentFaces();
+    return all;
+}
+
+TEST(Bodies, MoveWhenCopied) {
+    Body other;
+    Body first = unitCube();
+    first.setNext(&other);
+    first.negate();
+    const Body second = std::as_const(first);
+    EXPECT_TRUE(first.isNull() && first.flags() == 0 && !first.next());
+    EXPECT_TRUE(second.isNegated() && !second.next());
+
+    other = Body::sphere(Point3d::kNull, 1, 8);
+    other = second;
+    other = std::as_const(other);
+    EXPECT_TRUE(second.isNull());
+    EXPECT_THAT(other.combine(other), IsClosedWithVolume(-1));
+    EXPECT_TRUE(other.isNull());
+}
+
+TEST(Bodies, CopyDeeply) {
+    Body source =
+        together(Body::cylinder(lineAlong({5, 5, 0}, Vector3d::kZDir), 1, 8), weldedCubes({{0, 0, 0}, {1, 1, 0}}));
+    source.faceList()->setColor(9, true, true);
+    source.evaluateVertexSurfaceData();
+    const Body copy = source.copy();
+    const auto firstCorners = cornersOf(source.faceList());
+    source.init();
+    EXPECT_THAT(copy, IsClosedWithVolume(2 + polygonArea(1, 8)));
+    EXPECT_THAT(copy.faceList()->edgeLoop()->point(), IsAt(firstCorners[0]));
+    EXPECT_EQ(copy.faceList()->edgeLoop()->partner()->color(), 9u);
+    EXPECT_EQ(copy.faceList()->flags(), 0u);
+
+    const Vertex lone = *copy.vertexList();
+    ASSERT_NE(lone.vertexSurfaceDataList(), nullptr);
+    EXPECT_NE(lone.vertexSurfaceDataList(), copy.vertexList()->vertexSurfaceDataList());
+}
+
+TEST(Bodies, CacheTheirBoxWithTheFirstMargin) {
+    Body cube = unitCube();
+    EXPECT_THAT(cube.interval(0.5).lo, IsAt(-0.5, -0.5, -0.5));
+    EXPECT_THAT(cube.interval(2).lo, IsAt(-0.5, -0.5, -0.5));
+    cube.modified();
+    EXPECT_THAT(cube.interval(2).hi, IsAt(3, 3, 3));
+    EXPECT_TRUE(cube.faceList()->projInterval().isNull());
+
+    EXPECT_THROWS_CODE(eBadInput, cube.copyGeomFrom(Body::sphere(Point3d::kNull, 1, 8), {}));
+    EXPECT_THAT(cube, IsClosedWithVolume(1));
+    cube.copyGeomFrom(boxBetween({0, 0, 0}, {1, 2, 3}), awkwardMotion());
+    EXPECT_THAT(cube, IsClosedWithVolume(6));
+}
+
+TEST(Bodies, HaveTheMassPropertiesOfTheirShape) {
+    double area, volume;
+    Point3d centroid, moments, products;
+    Body box = boxBetween({0, 0, 0}, {1, 2, 3});
+    for (const double sign : {1, -1}) {
+        box.massProperties(area, volume, centroid, moments, products);
+        EXPECT_DOUBLE_EQ(area, 22);
+        EXPECT_DOUBLE_EQ(volume, 6 * sign);
+        EXPECT_THAT(centroid, IsAt(0.5, 1, 1.5));
+        EXPECT_THAT(moments * sign, IsAt(26, 20, 10));
+        EXPECT_THAT(products * sign, IsAt(9, 4.5, 3));
+        box.negate();
+    }
+    box.transform(awkwardMotion()).massProperties(area, volume, centroid, moments, products);
+    EXPECT_THAT(centroid, IsAt(awkwardMotion() * Point3d(0.5, 1, 1.5)));
+}
+
+TEST(Bodies, AnswerSearches) {
+    const Body pair = together(unitCube(), boxBetween({3, 0, 0}, {4, 1, 2}));
+    EXPECT_TRUE(pair.planeIntersectsBody(planeThrough({0.5, 0, 0}, Vector3d::kXDir)));
+    EXPECT_TRUE(pair.planeIntersectsBody(planeThrough({4, 1, 2}, {1, 1, 1})));
+    EXPECT_FALSE(pair.planeIntersectsBody(planeThrough({2, 0, 0}, Vector3d::kXDir)));
+
+    Darray faces;
+    findFace(pair, {-Vector3d::kZDir, 0}, faces);
+    EXPECT_EQ(faces.length(), 2);
+    Vertex *lowest, *highest;
+    extremeVertices(pair, {1, 1, 1}, lowest, highest);
+    EXPECT_EQ(lowest, findVertex(pair, {0, 0, 0}));
+    EXPECT_EQ(highest, findVertex(pair, {4, 1, 2}));
+    EXPECT_THROWS_CODE(eNullVector, extremeVertices(pair, Vector3d::kNull, lowest, highest));
+    EXPECT_TRUE(profilesOrdered(pair, boxBetween({-2, 0, 0}, {-1, 1, 1})));
+    EXPECT_FALSE(profilesOrdered(pair, boxBetween({2, 0, 0}, {3, 1, 1})));
+}
+
+TEST(Regions, EndAtRealEdges) {
+    const Body cylinder = Body::cylinder(Line3d::kZAxis, 1, 6);
+    double perimeter, area;
+    Point3d centroid;
+    cylinder.faceList()->massProperties(cylinder, false, false, perimeter, area, centroid);
+    EXPECT_NEAR(perimeter, 12, 1e-12);
+    EXPECT_NEAR(area, 6, 1e-12);
+    EXPECT_THAT(centroid, IsAt(0, 0, 0.5));
+
+    const auto paintedFaces = [&](Color color, bool stopAtApprox) {
+        cylinder.faceList()->paint(cylinder, color, stopAtApprox, false);
+        return std::ranges::count(facesOf(cylinder), color, &Face::color);
+    };
+    EXPECT_EQ(paintedFaces(2, true), 1);
+    EXPECT_EQ(paintedFaces(3, false), 6);
+    EXPECT_EQ(std::ranges::count(edgesOf(cylinder), 3u, &Edge::color), 36);
+}
+
+TEST(Regions, MayBeHuge) {
+    onSmallStack([] {
+        const Body sphere = Body::sphere(Point3d::kNull, 10, 776);
+        ASSERT_GT(sphere.faceCount(), 300000);
+        double perimeter, area;
+        Point3d centroid;
+        sphere.faceList()->massProperties(sphere, false, false, perimeter, area, centroid);
+        EXPECT_NEAR(area, 400 * kPi, 0.1);
+        sphere.faceList()->paint(sphere, 5, false, false);
+        EXPECT_EQ(std::ranges::count(facesOf(sphere), 5u, &Face::color), sphere.faceCount());
+    });
+}
+
+TEST(Regions, AreFoundByAngleOrByFlags) {
+    const auto plainPrism = [] { return Body::cylinder(Line3d::kZAxis, {0.1, 0, 1}, 1, 12); };
+    const auto smoothFaces = [](const Body& body) { return std::ranges::count_if(facesOf(body), &Face::surface); };
+    Body byAngle = plainPrism(), byFlags = plainPrism();
+    EXPECT_THROWS_CODE(eAngleMustBePositive, byAngle.generateUnspecifiedSurfaces(0, 1));
+    EXPECT_THROWS_CODE(eMinNumberOfFacesInSurfaceMustBeAtLeastTwo, byAngle.generateUnspecifiedSurfaces(1, 1));
+    byAngle.setEdgeFlags(kOff, kEdgeApprox);
+    byAngle.faceList()->setColor(4);
+    byAngle.generateUnspecifiedSurfaces(0.6, 2);
+    EXPECT_EQ(smoothFaces(byAngle), 11);
+    EXPECT_EQ(std::ranges::count_if(edgesOf(byAngle), &Edge::isApprox), 20);
+
+    byFlags.generateUnspecifiedSurfacesFromApproxEdges(13);
+    EXPECT_EQ(smoothFaces(byFlags), 0);
+    byFlags.generateUnspecifiedSurfacesFromApproxEdges(12);
+    EXPECT_EQ(smoothFaces(byFlags), 12);
+    EXPECT_EQ(byFlags.surfaceCount(), 1);
+}
+
+TEST(SmoothNormals, FollowTheSurfaceThroughTransforms) {
+    Body sphere = Body::sphere(Point3d::kNull, 2, 8);
+    const Edge* edge = findEdge(sphere, {2, 0, 0}, {std::sqrt(2), std::sqrt(2), 0});
+    EXPECT_THAT(edge->vertexNormal(), IsAt(1, 0, 0));
+    sphere.evaluateVertexSurfaceData();
+    sphere.transform(awkwardMotion());
+    EXPECT_THAT(edge->vertexNormal(), IsAt(awkwardMotion().xDir()));
+    sphere.negate();
+    EXPECT_THAT(edge->next()->vertexNormal(), IsAt(-awkwardMotion().xDir()));
+
+    Body cone = Body::cone(Line3d::kZAxis, 2, 1, 4);
+    cone.evaluateVertexSurfaceData();
+    cone.scale(Point3d::kNull, {1, 1, 2});
+    EXPECT_THAT(findEdge(cone, {2, 0, 0}, {1, 0, 2})->vertexNormal(), IsAt(Vector3d(2, 0, 1).normalize()));
+
+    Body cube = unitCube();
+    cube.generateUnspecifiedSurfaces(2, 2);
+    EXPECT_THAT(findEdge(cube, {1, 1, 1}, {0, 1, 1})->vertexNormal(), IsAt(Vector3d(1, 1, 1).normalize()));
+}
+
+TEST(Surfaces, SurviveOnlyTransformsThatKeepTheirKind) {
+    const Transf3d taller = awkwardMotion() * Transf3d::scaling(Point3d::kNull, {2, 2, 5});
+    Body kept = together(Body::cone(Line3d::kZAxis, 2, 1, 8), Body::cylinder(Line3d::kZAxis, 3, 8));
+    kept.transform(taller);
+    for (const Edge* edge : edgesOf(kept)) {
+        EXPECT_TRUE(!edge->surface() || edge->surface()->containsPoint(edge->point()));
+        if (!edge->curve()) continue;
+        const auto& circle = dynamic_cast<const CircleCurve&>(*edge->curve());
+        EXPECT_NEAR(circle.origin().dist(edge->point()), circle.radius(), 1e-9);
+    }
+
+    Body lost = together(Body::sphere(Point3d::kNull, 1, 8), Body::cylinder(Line3d::kXAxis, 1, 8));
+    const double volume = lost.volume();
+    EXPECT_THAT(lost.transform(taller), IsClosedWithVolume(20 * volume));
+    for (const Surface* surface : surfacesOf(lost)) EXPECT_EQ(surface->type(), Surface::kUnspecified);
+    for (const Curve* curve : curvesOf(lost)) EXPECT_EQ(curve->type(), Curve::kUnspecified);
+
+    EXPECT_THROWS_CODE(eBadAxis, lost.rotate(Line3d::kNull, 1));
+    EXPECT_THROWS_CODE(eBadAxis, lost.stretch(Line3d::kNull));
+    EXPECT_THROWS_CODE(eScaleFactorMustBePositive, lost.scale(Point3d::kNull, {1, 1, 0}));
+    EXPECT_THROWS_CODE(eBadPlane, lost.mirror({Vector3d(0, 0, 2), 0}));
+}
+
+TEST(Surfaces, TorusKnowsItsPointsNormalsAndCircles) {
+    const TorusSurface aboutX(Line3d::kXAxis, 3, 1, 8, 8, nullptr), aboutZ(Line3d::kZAxis, 3, 1, 8, 8, nullptr);
+    EXPECT_TRUE(aboutX.containsPoint({0, 0, 4}));
+    EXPECT_FALSE(aboutZ.containsPoint({3, 0, 100}));
+    EXPECT_THAT(aboutZ.normal({0, 2, 0}), IsAt(0, -1, 0));
+    EXPECT_NEAR(aboutZ.circle({Vector3d::kZDir, -0.6}, lineAlong({2.1, 0, 0.6}, Vector3d::kYDir)).radius, 2.2, 1e-12);
+    EXPECT_THAT(aboutZ.circle({Vector3d::kYDir, 0}, lineAlong({-4, 0, 0}, Vector3d::kZDir)).axis.point, IsAt(-3, 0, 0));
+
+    const TorusSurface spindle(Line3d::kZAxis, 3, 5, 8, 8, nullptr);
+    EXPECT_TRUE(spindle.containsPoint({8, 0, 0}) && spindle.containsPoint({1, 0, 3}));
+    EXPECT_THAT(spindle.normal({1, 0, 3}), IsAt(0.8, 0, 0.6));  // on the lemon
+    EXPECT_THAT(spindle.normal({0, 0, -4}), IsAt(0, 0, -1));
+}
+
+TEST(Surfaces, EqualOnesMerge) {
+    const auto storey = [](double z, double up) { return Body::cylinder(lineAlong({0, 0, z}, {0, 0, up}), 1, 8); };
+    Body tower = together(storey(0, 1), together(storey(1, 1), storey(9, -1)));
+    tower.evaluateVertexSurfaceData();
+    tower.mergeEqualSurfaces();
+    EXPECT_EQ(tower.surfaceCount(), 2);
+    EXPECT_THAT(tower, IsClosedWithVolume(3 * polygonArea(1, 8)));
+
+    const ConeSurface narrow(Line3d::kZAxis, 0, 1, 8, nullptr), wide(Line3d::kZAxis, 0, 2, 8, nullptr);
+    EXPECT_FALSE(narrow.isEqual(&wide));
+}
+
+TEST(Welding, JoinsCubesThatTouch) {
+    const struct {
+        Body body;
+        int faces, vertices;
+        double volume;
+    } cases[] = {
+        {weldedCubes({{0, 0, 0}, {1, 1, 1}}), 12, 15, 2},
+        {weldedCubes({{0, 0, 0}, {1, 1, 0}}), 12, 14, 2},
+        {weldedCubes({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}), 6, 8, 3},
+        {weldedCubes({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}), 6, 8, 4},
+        {weldedCubes({{0, 0, 0}, {0, 0, 1}, {0, 1, 0}, {0, 1, 1}}), 6, 8, 4},
+        {weldedCubes({{0, 0, 0}, {1 + 0.9e-6, 1, 1}}), 12, 15, 2},
+        {weldedCubes({{0, 0, 0}, {1 + 1.1e-6, 1, 1}}), 12, 16, 2},
+    };
+    for (const auto& [body, faces, vertices, volume] : cases) {
+        EXPECT_EQ(body.faceCount(), faces);
+        EXPECT_EQ(body.vertexCount(), vertices);
+        EXPECT_EQ(structuralFault(body), "");
+        EXPECT_NEAR(body.volume(), volume, 1e-6);
+    }
+    EXPECT_EQ(std::ranges::count(edgesOf(cases[1].body), false, &Edge::isManifold), 4);
+}
+
+TEST(Merging, HeedsFlagsAndColours) {
+    struct Counter : TopologyChangeCallback {
+        void entityCreated(Entity*) override {}
+        void entityDeleted(Entity*) override {}
+        void faceCreatedFrom(Entity*, Entity*) override {}
+        void facesMerged(Entity*, Entity*) override { ++merges; }
+        int merges = 0;
+    } counter;
+
+    Body cube = unitCube();
+    Edge *from = breakEdge(cube, {0.5, 0, 1}), *to = breakEdge(cube, {0.5, 1, 1});
+    const auto onTop = [](Edge* edge) { return edge->plane().normal.z > 0 ? edge : edge->partner()->next(); };
+    onTop(from)->face()->split(onTop(from), onTop(to), &cube)->setColor(2);
+
+    cube.mergeCoplanarEntities(true, false, &counter);
+    cube.mergeCoplanarEntities(false, true, &counter);
+    EXPECT_EQ(cube.faceCount(), 7);
+    cube.mergeCoplanarEntities(false, false, &counter);
+    EXPECT_EQ(counter.merges, 1);
+    EXPECT_EQ(cube.edgeCount(), 24);
+    EXPECT_THAT(cube, IsClosedWithVolume(1));
+    EXPECT_EQ(
+        std::ranges::count(facesOf(cube), kFaceConvex, [](const Face* face) { return face->flags() & kFaceConvex; }),
+        5);
+}
+
+TEST(Merging, TwoFacesLosesTheirWholeBorder) {
+    for (int piece = 0; piece < 3; ++piece) {
+        Body cube = unitCube();
+        Face* face = cube.faceList();
+        EXPECT_THROWS_CODE(eManifoldEdgeExpected, cube.mergeCoplanarFaces(nullptr));
+        EXPECT_THROWS_CODE(eCoplanarFacesExpected, cube.mergeCoplanarFaces(face->edgeLoop()));
+
+        face->split(face->edge(0), face->edge(2), &cube);
+        const Line3d diagonal = face->edgeLoop()->line();
+        breakEdge(cube, diagonal.point + diagonal.dir / 3, diagonal.point + diagonal.dir / 2);
+        cube.mergeCoplanarFaces(face->edge(piece));
+        EXPECT_EQ(cube.edgeCount(), 24);
+        EXPECT_THAT(cube, IsClosedWithVolume(1));
+    }
+}
+
+TEST(Extraction, PartsShellsThatTouch) {
+    Body pair = weldedCubes({{0, 0, 0}, {1, 1, 0}});
+    auto* shared = new UnspecifiedSurface(&pair);
+    for (Face* face : facesOf(pair)) face->setSurface(shared);
+    pair.evaluateVertexSurfaceData();
+
+    const Body second = pair.extractShell(findEdge(pair, {2, 2, 0}, {2, 2, 1})->face());
+    EXPECT_THAT(second, IsClosedWithVolume(1));
+    EXPECT_NE(findVertex(second, {2, 2, 0}), nullptr);
+    EXPECT_THAT(pair, IsClosedWithVolume(1));
+    EXPECT_THAT(pair.extractShell(), IsClosedWithVolume(1));
+    EXPECT_TRUE(pair.isNull() && pair.extractShell().isNull());
+}
+
+TEST(Extraction, PartsACavityFromTheShellItTouches) {
+    Body hollow = together(unitCube(), -Body::tetrahedron({0, 0, 0}, {0, 0, 1}, {0.6, 0.2, 0.5}, {0.2, 0.6, 0.5}));
+    hollow.cleanUpNonManifoldEdgesAndCoincidentFaces();
+    ASSERT_TRUE(hollow.containsNonManifoldEdges());
+    EXPECT_THAT(hollow.extractShell(), IsClosedWithVolume(1));
+    const Body cavity = hollow.extractShell();
+    EXPECT_TRUE(cavity.isNegated());
+    EXPECT_THAT(cavity, IsClosedWithVolume(-0.32 / 6));
+}
+
+TEST(Extraction, OfAFaceLeavesAHole) {
+    Body cylinder = Body::cylinder(Line3d::kZAxis, 1, 8);
+    const Body cap = cylinder.extractFace(snapshot(facesOf(cylinder)).back());
+    EXPECT_EQ(std::ranges::count_if(edgesOf(cylinder), isFree), 8);
+    EXPECT_EQ(cylinder.curveCount(), 1);
+    cylinder.init();
+    EXPECT_EQ(cap.vertexCount(), 8);
+    EXPECT_NEAR(cap.faceList()->area(), polygonArea(1, 8), 1e-12);
+}
+
+std::string listingOf(const auto& entity) {
+    const std::string text = textWrittenBy([&](std::FILE* file) { entity.print(file); });
+    return std::regex_replace(text, std::regex("(Body |this=|Face\\[\\d+\\]: )[0-9a-f]+"), "$1@");
+}
+
+TEST(Printing, ListsABody) {
+    EXPECT_EQ(listingOf(-Body()), "\nBody @:  Negative    <The body is null>\n\n");
+    const std::string cube = listingOf(boxBetween({1, 1, 1}, {2, 2, 2}));
+    EXPECT_THAT(cube, testing::StartsWith(R"(
+Body @:
+
+Face    count =   6
+Edge    count =  24
+Vertex  count =   8
+Surface count =   0
+
+Interval.lower  =    1.000     1.000     1.000
+Interval.upper  =    2.000     2.000     2.000
+
+Area          =    6.000
+Volume        =    1.000
+Centroid      =    1.500     1.500     1.500
+Moments       =    4.667     4.667     4.667
+Products      =    2.250     2.250     2.250
+
+Vertex[  1]    =                      1                       2                       2
+)"));
+    EXPECT_THAT(cube, HasSubstr("1\n\nFace[1]: @\n    Edge[this=@]:     1.0000000000000000     1.0000000000000000     "
+                                "2.0000000000000000\n"));
+    const std::string sphere = listingOf(Body::sphere({1, 2, 3}, 4, 4));
+    EXPECT_THAT(sphere, HasSubstr(R"(
+
+SphereSurface[ 1]:
+                    Center=    1.000    2.000    3.000
+                    Radius=    4.000
+                    Approx= 4
+
+Face[1]: @  surface=1
+)"));
+}
+
+TEST(Printing, ListsSurfacesAndCurves) {
+    const auto compact = [](const auto& shape) {
+        return std::regex_replace(listingOf(shape), std::regex("\n {20}"), "|");
+    };
+    const Line3d axis = lineAlong({1, 2, 3}, {0, 0, 2});
+    EXPECT_EQ(compact(CylinderSurface(axis, 4, 8, nullptr)),
+              "CylinderSurface[ 0]:|Point  =    1.000    2.000    3.000|Vector =    0.000    0.000    1.000|Radius =   "
+              " 4.000|Approx = 8\n");
+    EXPECT_EQ(compact(ConeSurface(axis, 4, 5, 8, nullptr)),
+              "ConeSurface[ 0]:|Origin =    1.000    2.000    3.000|Vector =    0.000    0.000    1.000|Radius =    "
+              "4.000|TanAng =    0.500|Approx = 8\n");
+    EXPECT_EQ(compact(TorusSurface(axis, 4, 1, 8, 6, nullptr)),
+              "TorusSurface[ 0]:|Center =    1.000    2.000    3.000|Vector =    0.000    0.000    1.000|MajRad =    "
+              "4.000|MinRad =    1.000|MajAppr= 8|MinAppr= 6\n");
+    EXPECT_EQ(compact(CircleCurve({axis, -4}, 8, nullptr)),
+              "CircleCurve[ 0]:|Origin=    1.000    2.000    3.000|Normal=    0.000    0.000    1.000|Radius=    "
+              "4.000|Approx= 8\n");
+}
+
+TEST(Printing, ReachesTheConsoleAfterNarrowText) {
+    const Body cube = unitCube();
+    testing::internal::CaptureStdout();
+    std::printf("narrow\n");
+    printEdge(cube.faceList()->edgeLoop());
+    printVertex(cube.vertexList());
+    const Face empty;
+    printFace(&empty);
+    EXPECT_EQ(std::regex_replace(testing::internal::GetCapturedStdout(), std::regex("=\\d+"), "=@"),
+              "narrow\n"
+              " Edge(e=@): 0.000000 0.000000 1.000000    0.000000 1.000000 1.000000\n"
+              "  Vertex(v=@): 0.000000 1.000000 1.000000\n"
+              " Face(f=@):\n  No edges\n");
+}
+
+}  // namespace
+}  // namespace Trivolex
