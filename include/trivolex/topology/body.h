@@ -157,8 +157,13 @@ public:
     Body operator-() { return negate(); }
     Body operator*(const Transf3d& matrix) { return transform(matrix); }
 
-    // ---- Booleans
+    // ---- Booleans. They CONSUME both operands, even a const one, and the result takes over the surviving entities.
+    // A failure throws eBadPlane or an unnamed code and leaves the operands empty or, with `keepInputs`, as copies of
+    // what they were. The operators mark seams, and take `keepInputs` from the process-wide setting.
 
+    /// With `markSeams`, coplanar faces of one colour are joined where the operands met. The callback may be null.
+    /// Where faces of both operands coincide, that of this body survives.
+    /// @throws eBadInput for an unknown type if `other` is this body; with another body, that unites.
     Body boolOper(Body& other, BoolOperType type, bool markSeams, TopologyChangeCallback* callback, bool keepInputs);
     Body operator+(const Body& other);
     Body operator-(const Body& other);
@@ -166,18 +171,41 @@ public:
     Body& operator+=(const Body& other);
     Body& operator-=(const Body& other);
     Body& operator*=(const Body& other);
+    /// Removes the part on the side to which the plane's normal points, and caps the cut.
+    /// @throws eBadPlane if the normal is not of unit length; the body is then unchanged.
     void section(const Plane& plane, bool keepInputs);
+    /// Of that part, removes only the shell that has a vertex nearest to the point, and nothing if it holds a cavity.
     void section(const Plane& plane, const Point3d& point, bool keepInputs);
     Body operator-(const Plane& plane);
     Body& operator-=(const Plane& plane);
+    /// Changes neither body. @throws eInputBodiesMustNotBeNegated
     BodyInterferenceType interfere(const Body& other) const;
     BodyInterferenceType operator&(const Body& other) const { return interfere(other); }
 
     // ---- Queries
 
+    /// For a point on the boundary `entity` is the face, the half-edge, or a half-edge that starts at the vertex.
     PointInBodyLocation contains(const Point3d& point, Entity*& entity) const;
     PointInBodyLocation contains(const Point3d& point) const;
     PointInBodyLocation operator&(const Point3d& point) const { return contains(point); }
+    /// The nearest hit, with an entity as for contains. `parameter` is its distance, or kMaxReal for a miss.
+    /// @throws eBadLine, eToleranceMustBePositive
+    RayBodyIntersection rayIntersection(const Line3d& ray, double tolerance, Entity*& entity, double& parameter) const;
+    RayBodyIntersection rayIntersection(const Line3d& ray, double tolerance, Entity*& entity) const;
+    /// The nearest point of the boundary and the Vertex, Edge or Face it lies on; the origin and null without faces.
+    Point3d closestPointOnBody(Point3d point, Entity*& entity) const;
+    /// Divides the segment where it meets the boundary; locations[k] holds from points[k] to points[k + 1]. A segment
+    /// no longer than gEpsAbs leaves both empty.
+    void classifyLineSegment(const Point3d& p1, const Point3d& p2, std::vector<Point3d>& points,
+                             std::vector<PointInBodyLocation>& locations) const;
+    /// The outlines of the cross-section, faces in the plane included. `loops` holds for each loop its count and then
+    /// so many indices into `points`. An outer loop runs counter-clockwise about the normal and is followed by its
+    /// holes, whose counts are negative. False if not all loops could be closed and nested; the others are reported.
+    /// @throws eBodyIsNegative, eBadPlane
+    bool slice(const Plane& plane, std::vector<Point3d>& points, std::vector<int>& loops) const;
+    /// Whether this is a consistent, closed and rightly oriented solid. Level 0 checks nothing, level 2 also looks for
+    /// self-intersection and wrongly nested shells, and -1 stands for getValidityCheckingLevel(). Never throws, however
+    /// the body is linked. Refreshes the cached box and planes, and reorders non-manifold partner rings.
     bool isValid(int level = -1) const;
 
     // ---- Searches
@@ -199,6 +227,8 @@ public:
     Body extractShell(Face* face = nullptr);
     /// Moves out this face, or the first, without its surface and curves. A body of one face is moved out whole.
     Body extractFace(Face* face = nullptr);
+    /// Moves each solid, with its cavities, into a new body that the caller must delete. A cavity in no solid is lost.
+    /// @throws eBodyIsNegative, with the body unchanged; after any other code both it and `lumps` are empty.
     void decomposeIntoLumps(std::vector<Body*>& lumps);
 
     // ---- Merging
@@ -232,6 +262,17 @@ public:
                                                   bool& ok);
 
     // ---- Stitching and terrain
+
+    /// Welds coincident vertices, drops the edges and faces that collapse, and partners all half-edges between the same
+    /// two vertices. On request it also splits edges at the vertices that lie on them, turns the faces of each shell
+    /// alike (those of a cavity inward), and caps the holes, all or none, if they are planar. A body that ends up
+    /// inside out is turned over. Nothing is checked: see isValid. @throws eNullNormalVector, half done.
+    void stitchFaces(bool splitEdges, bool orient, bool closeHoles);
+    /// Turns a sheet of faces, loose or not, into the solid below it, down to `height` under its lowest point.
+    /// A FAILURE LEAVES THE BODY EMPTY, except for eHeightMustBePositive: copy it first if it is still needed.
+    /// @throws eHeightMustBePositive, eCannotCreateLoopOfEdges, eInvalidTerrainBody (with `check`, also for a result
+    ///         that is not valid at level 2), and what Face::insertHoles throws.
+    void convertToTerrainBody(double height, bool check, std::vector<Face*>& bottoms);
 
     // ---- Smooth regions
 

@@ -1,0 +1,126 @@
+#include "model/surgery.h"
+#include "operations/boolean/boolean_algorithm.h"
+
+#include <memory>
+
+namespace Trivolex {
+namespace {
+
+/// Where the operands' boundaries coincide and face the same way, one of the two has to stay.
+bool survives(const Face* face, Flags side) { return side == kOutside || (side == kOnAlike && operandOf(face) == 0); }
+
+void deleteLoop(Edge* start) {
+    for (Edge* edge : deletable(loopFrom(start))) {
+        // The partners of an ordinary edge lie on the same side, and so go too.
+        if (isOnIntersection(edge)) edge->removePartner();
+        delete edge;
+    }
+}
+
+/// Turns an intersection edge into an ordinary one whose half-edges agree.
+void reconcileRing(Edge* edge) {
+    if (firstOf(ringOf(edge), [edge](const Edge* member) { return member->color() != edge->color(); }))
+        edge->setColor(gDefaultColor, true);
+    const bool isSmooth = edge->isManifold() && edge->isApprox() && edge->partner()->isApprox();
+    for (Edge* member : ringOf(edge))
+        member->setFlagOff(kEdgeBridge | kEdgeOnIntersection | (isSmooth ? 0 : kEdgeApprox));
+}
+
+/// Checks that the result is closed, and returns one half-edge of each intersection edge in it.
+std::vector<Edge*> finishEdges(const Body& result) {
+    throwUnless(result.isNull() || *edgesOf(result).begin(), eFacesWithoutVertices);
+    std::vector<Edge*> intersectionEdges;
+    for (const Face* face : facesOf(result)) {
+        if (face->isFlagOff(kFaceSetAside)) face->deleteInterval();
+        face->deleteProjInterval();
+        for (Edge* edge : loopOf(face)) {
+            throwUnless(edge->face() == face, eEdgeInWrongFace);
+            throwUnless(!isFree(edge), eFreeEdgeInResult);
+            if (!isOnIntersection(edge)) continue;
+            reconcileRing(edge);
+            intersectionEdges.push_back(edge);
+        }
+    }
+    return intersectionEdges;
+}
+
+/// Makes bridges of the edges between coplanar faces, across which the merge that follows then joins those.
+void markCoplanarSeams(std::span<Edge* const> intersectionEdges) {
+    for (Edge* edge : intersectionEdges) {
+        if (!edge->isManifold() || !edge->face()->plane().isEqual(faceAcross(edge)->plane())) continue;
+        edge->setBridgeFlag(kOn);
+        edge->setColor(gDefaultColor, true);
+    }
+}
+
+}  // namespace
+
+/// What is to become of the faces. Making it may fail and destroys nothing.
+struct BooleanAlgorithm::Selection {
+    std::vector<std::unique_ptr<Face>> newFaces;
+    std::vector<Face*> keptFaces;  // the new ones too
+    std::vector<Face*> droppedFaces;
+    std::vector<Edge*> droppedLoops;
+};
+
+/// The result still holds the vertices, surfaces and curves that only dropped pieces used.
+Body BooleanAlgorithm::assembleResult() {
+    Selection selection;
+    selection.keptFaces.reserve(setAside_.size() + queue_.size());
+    for (Face* face : setAside_) selectFace(face, selection);
+    for (Face* face : queue_) selectFace(face, selection);
+
+    Body result = handOver(selection);
+    const std::vector<Edge*> intersectionEdges = finishEdges(result);
+    if (markSeams_) markCoplanarSeams(intersectionEdges);
+    return result;
+}
+
+void BooleanAlgorithm::selectFace(Face* face, Selection& selection) const {
+    if (face->isFlagOn(kFaceCut)) {
+        selectPieces(face, selection);
+    } else if (survives(face, face->isFlagOn(kFaceSetAside) ? sideOf(face) : sideOf(face->edgeLoop()))) {
+        selection.keptFaces.push_back(face);
+        return;
+    } else {
+        selection.droppedLoops.push_back(face->edgeLoop());
+    }
+    selection.droppedFaces.push_back(face);
+    if (callback_) callback_->entityDeleted(face);
+}
+
+void BooleanAlgorithm::selectPieces(Face* face, Selection& selection) const {
+    face->setFlagOff(kFaceConvex);
+    forEachPiece(face, kEdgeAssembled, [&](Edge* start) {
+        for (Edge* edge : loopFrom(start)) edge->setFlagOn(kEdgeAssembled);
+        if (!survives(face, sideOf(start))) return selection.droppedLoops.push_back(start);
+
+        Face* const piece = selection.newFaces.emplace_back(std::make_unique<Face>(*face)).get();
+        piece->setFlags(face->flags());
+        piece->setEdgeLoop(start);
+        assignLoop(start, piece);
+        selection.keptFaces.push_back(piece);
+        if (callback_) callback_->faceCreatedFrom(face, piece);
+    });
+}
+
+/// Empties the operands into the result.
+Body BooleanAlgorithm::handOver(Selection& selection) noexcept {
+    Body result;
+    result.setFlag(kBodyNegated, operands_[0]->isNegated() || operands_[1]->isNegated());
+    for (Edge* start : selection.droppedLoops) deleteLoop(start);
+    for (Face* face : selection.droppedFaces) delete face;
+    for (Face* face : selection.keptFaces) result.addFace(face);
+    for (auto& face : selection.newFaces) std::ignore = face.release();
+
+    for (Body* operand : operands_) {
+        for (Vertex* vertex : deletable(verticesOf(*operand))) result.addVertex(vertex);
+        for (Surface* surface : deletable(surfacesOf(*operand))) result.addSurface(surface);
+        for (Curve* curve : deletable(curvesOf(*operand))) result.addCurve(curve);
+        operand->init(false);
+    }
+    for (auto& faces : sortedFaces_) faces.clear();
+    return result;
+}
+
+}  // namespace Trivolex

@@ -1,0 +1,97 @@
+// The Boolean engine. It only unites; a subtraction or an intersection is the complement of a union of complements.
+//
+//   prepare.cpp       sets aside the faces that cannot meet the other operand, and pairs up the rest
+//   face_pair.cpp     splits the edges where two faces meet, and gives both an intersection edge there
+//   bridge_holes.cpp  links the new edges into their faces, so that each piece of a face has one loop
+//   classify.cpp      finds for each piece whether it lies inside, outside or on the other operand
+//   assemble.cpp      builds the result from the pieces outside
+//
+// The operands are cut in place. They own all their entities, the new ones too, until assembly hands those over in one
+// step that cannot fail.
+#pragma once
+
+#include "operations/boolean/crossing_line.h"
+#include "operations/boolean/face_corners.h"
+#include "operations/boolean/marks.h"
+
+#include <trivolex/callbacks.h>
+#include <trivolex/operations.h>
+
+namespace Trivolex {
+
+class PointLocator;
+
+/// Serves one operation.
+class BooleanAlgorithm {
+public:
+    Body run(Body& a, Body& b, BoolOperType type, bool markSeams, TopologyChangeCallback* callback, bool keepInputs);
+    void section(Body& body, const Plane& plane, bool keepInputs);
+
+private:
+    class HoleBridger;
+    struct Selection;
+
+    // driver.cpp
+    Body combine(Body& a, Body& b, BoolOperType type);
+    Body unite(Body& a, Body& b);
+    void resetOperand(int k, const Body& backup) noexcept;
+
+    // prepare.cpp
+    void prepare();
+    Flags sideFromAfar(const Face* face) const;
+    Flags sideBeyondCommonBox(const Face* face) const;
+    Flags sideOfCuttingPlane(const Point3d& point) const;
+    void intersectFacePairs();
+
+    // face_pair.cpp
+    void intersectFaces(const FacePair& pair);
+    void addCrossing(const LoopCrossing& crossing, int k);
+    void sumParities(int k);
+    void splitInPlaneEdges(CrossingPoint& previous, CrossingPoint& point, int k);
+    void splitCrossedEdges(int k);
+    void noteTouchingVertices(const FacePair& pair);
+    void makeIntersectionEdge(const FacePair& pair, CrossingPoint& from, const CrossingPoint& to);
+    Vertex* vertexAt(CrossingPoint& point);
+    void splitEdge(Edge* edge, Vertex* vertex);
+    static Edge* addEdgePair(Face* face, Vertex* from, Vertex* to);
+
+    // bridge_holes.cpp
+    void completeLoops(Face* face);
+    void bridgeHoles(Face* face, std::span<Vertex* const> touching);
+
+    // classify.cpp
+    void classifyFaces();
+    void joinFaceRing();
+    void takeSidesFromSetAside(Face* face);
+    void decideByVertex(Face* face);
+    void decideByRays(Face* face, PointLocator& other);
+    void decide(Edge* edge, Flags side);
+    void enqueue(Face* face);
+    void spreadQueued();
+    void spreadMarks(Edge* start);
+
+    // assemble.cpp
+    Body assembleResult();
+    void selectFace(Face* face, Selection& selection) const;
+    void selectPieces(Face* face, Selection& selection) const;
+    Body handOver(Selection& selection) noexcept;
+
+    Body* operands_[2] = {};
+    TopologyChangeCallback* callback_ = nullptr;
+    bool markSeams_ = true;
+    Face* cuttingFace_ = nullptr;  // in a plane section, the only face of B that can meet A
+
+    Interval3d commonBox_;
+    std::vector<Face*> setAside_;
+    std::vector<Face*> sortedFaces_[2];  // the other faces of each operand
+
+    CrossingLine line_;
+    std::unordered_map<const Face*, std::vector<Vertex*>> touchingVertices_;  // those that rest on a face's inside
+    FaceCorners corners_;
+
+    std::vector<Face*> faceRing_;  // both lists of sorted faces in one
+    std::vector<Face*> queue_;     // the same faces, in the order in which their sides become known
+    std::size_t spreadCount_ = 0;  // how many of those have passed their sides on
+};
+
+}  // namespace Trivolex

@@ -1,0 +1,213 @@
+#include "geometry/planar.h"
+#include "operations/boolean/boolean_algorithm.h"
+#include "operations/pointer_set.h"
+
+#include <map>
+
+namespace Trivolex {
+namespace {
+
+/// One half-edge of each new pair in the face, the newest first. Pairs that have been split since they were made
+/// become loops of two again.
+std::vector<Edge*> pairUpNewEdges(const Face* face) {
+    std::vector<Edge*> pairs;
+    for (Edge* edge : newEdgesOf(face)) {
+        Edge* const twin = edge->getPartnerBridgeEdge();
+        throwUnless(twin && isNew(twin) && twin->getPartnerBridgeEdge() == edge, eNewEdgeWithoutTwin);
+        link(edge, twin);
+        if (twin->isFlagOn(kEdgePaired)) continue;
+        edge->setFlagOn(kEdgePaired);
+        pairs.push_back(edge);
+    }
+    return pairs;
+}
+
+}  // namespace
+
+/// Joins whatever floats inside a face to the rest of it. Each floating component sends a ray to the right from its
+/// rightmost vertex and is bridged to what that hits, which reaches further right; so all end up on the boundary.
+/// Bridges run level and cannot cross each other, so all the hits can be found before the first one is built.
+class BooleanAlgorithm::HoleBridger {
+public:
+    HoleBridger(BooleanAlgorithm& engine, Face* face) : engine_(engine), face_(face), project_(face->plane().normal) {}
+
+    void run(std::span<Vertex* const> touching) {
+        collect(face_->edgeLoop(), eNoRoomForBoundary);
+        growComponent(0);
+        collectFloatingLoops();
+        collectPoints(touching);
+        if (rays_.empty()) return;
+        castRays();
+        for (auto ray = rays_.rbegin(); ray != rays_.rend(); ++ray) bridge(*ray);
+    }
+
+private:
+    static constexpr std::size_t kNoEdge = -1;
+
+    /// One for each floating component.
+    struct Ray {
+        Vertex* start;
+        Point2d origin;
+        std::size_t firstEdge, endEdge;  // the component's own half-edges, in edges_
+        double hitX = kMaxReal;
+        Vertex* hitVertex = nullptr;
+        std::size_t hitEdge = kNoEdge;
+
+        void offer(double x, Vertex* vertex, std::size_t edge) {
+            if (x <= origin.x || x >= hitX - gEpsAbs) return;
+            hitX = x;
+            hitVertex = vertex;
+            hitEdge = edge;
+        }
+    };
+
+    // ---- Components
+
+    void count(ErrorCode noRoom) { throwUnless(++edgeCount_ <= kMostBridgedEdges, noRoom); }
+
+    void collect(Edge* edge, ErrorCode noRoom) {
+        if (!edge || edge->isFlagOn(kEdgeCollected)) return;
+        count(isNew(edge) ? noRoom : eNoRoomForBoundary);
+        edge->setFlagOn(kEdgeCollected);
+        edges_.push_back(edge);
+    }
+
+    /// Collects all that is connected to the half-edges from this position on.
+    void growComponent(std::size_t first) {
+        for (std::size_t i = first; i < edges_.size(); ++i) {
+            const Edge* edge = edges_[i];
+            if (isNew(edge)) collect(edge->getPartnerBridgeEdge(), eNoRoomForPartner);
+            collect(edge->next(), eNoRoomForNext);
+            collect(edge->prev(), eNoRoomForPrevious);
+        }
+    }
+
+    void collectFloatingLoops() {
+        for (Edge* seed : newEdgesOf(face_)) {
+            if (seed->isFlagOn(kEdgeCollected)) continue;
+            throwUnless(rays_.size() < kMostFloatingLoops, eTooManyFloatingLoops);
+            const std::size_t first = edges_.size();
+            collect(seed, eNoRoomForFloatingLoop);
+            growComponent(first);
+            addRay(rightmostFrom(first), first);
+        }
+    }
+
+    /// A touching vertex that no edge of the face reaches is a component of one point.
+    void collectPoints(std::span<Vertex* const> touching) {
+        PointerSet seen;
+        for (Vertex* vertex : touching)
+            if (engine_.corners_.countAt(vertex) == 0 && seen.insert(vertex)) addRay(vertex, edges_.size());
+    }
+
+    Vertex* rightmostFrom(std::size_t first) const {
+        const Edge* rightmost = edges_[first];
+        for (const Edge* edge : std::span(edges_).subspan(first))
+            if (project_(edge->point()).x > project_(rightmost->point()).x + gEpsAbs) rightmost = edge;
+        return rightmost->vertex();
+    }
+
+    void addRay(Vertex* start, std::size_t firstEdge) {
+        rays_.push_back({start, project_(start->point()), firstEdge, edges_.size()});
+    }
+
+    // ---- Rays
+
+    void castRays() {
+        for (Ray& ray : rays_) byHeight_.push_back(&ray);
+        std::ranges::sort(byHeight_, {}, [](const Ray* ray) { return ray->origin.y; });
+
+        for (std::size_t i = 0; i < edges_.size(); ++i) offerToRays(edges_[i]->vertex(), endOf(edges_[i]), i);
+        for (const Ray& ray : rays_)
+            if (ray.firstEdge == ray.endEdge) offerToRays(ray.start, ray.start, kNoEdge);
+    }
+
+    /// A ray can hit the start of a half-edge, or the inside of one that rises: only that has its face to the left.
+    void offerToRays(Vertex* start, const Vertex* end, std::size_t edge) {
+        const Point2d a = project_(start->point()), b = project_(end->point());
+        const auto isBelow = [&](const Ray* ray) { return ray->origin.y < a.y - gEpsAbs; };
+        for (auto at = std::ranges::partition_point(byHeight_, isBelow); at != byHeight_.end(); ++at) {
+            Ray& ray = **at;
+            const double height = ray.origin.y;
+            const bool isLevelWithStart = height <= a.y + gEpsAbs;
+            if (!isLevelWithStart && height >= b.y - gEpsAbs) break;
+            if (ray.firstEdge <= edge && edge < ray.endEdge) continue;
+            if (isLevelWithStart)
+                ray.offer(a.x, start, kNoEdge);
+            else
+                ray.offer(a.x + (b.x - a.x) * (height - a.y) / (b.y - a.y), nullptr, edge);
+        }
+    }
+
+    // ---- Bridges
+
+    void bridge(const Ray& ray) {
+        FaceCorners& corners = engine_.corners_;
+        throwUnless(corners.countAt(ray.start) <= kMostEdgesAtVertex, eTooManyEdgesAtBridgeStart);
+        throwUnless(ray.hitVertex || ray.hitEdge != kNoEdge, eBridgeHitsNothing);
+        throwUnless(!ray.hitVertex || corners.countAt(ray.hitVertex) <= kMostEdgesAtVertex, eTooManyEdgesAtBridgeEnd);
+        throwUnless((edgeCount_ += 2) <= kMostBridgedEdges, eNoRoomForBridge);
+
+        Vertex* const end = ray.hitVertex ? ray.hitVertex : vertexOn(ray.hitEdge, ray.origin.y);
+        Edge* const forth = addEdgePair(face_, ray.start, end);
+        forth->setBridgeFlag(kOn);
+        corners.insertAtVertex(forth);
+        corners.insertAtVertex(forth->partner());
+    }
+
+    /// The vertex at this height on a collected half-edge, which earlier bridges may have split.
+    Vertex* vertexOn(std::size_t position, double height) {
+        Edge* piece = edges_[position];
+        const auto above = upperPieces_.upper_bound({position, height + gEpsAbs});
+        if (above != upperPieces_.begin() && std::prev(above)->first.first == position)
+            piece = std::prev(above)->second;
+
+        const double low = project_(piece->point()).y, high = project_(endPointOf(piece)).y;
+        if (height <= low + gEpsAbs) return piece->vertex();
+
+        auto* vertex = new Vertex(pointAlong(piece, (height - low) / (high - low)), engine_.operands_[0]);
+        Edge* const twin = piece->getPartnerBridgeEdge();
+        engine_.splitEdge(piece, vertex);
+        count(eNoRoomForSplitEdge);
+        engine_.corners_.add(piece->next());
+        if (twin) {
+            count(eNoRoomForSplitPartner);
+            engine_.corners_.add(twin->next());
+        }
+        upperPieces_[{position, height}] = piece->next();
+        return vertex;
+    }
+
+    BooleanAlgorithm& engine_;
+    Face* const face_;
+    const PlaneProjection project_;
+    std::vector<Edge*> edges_;  // component by component, the boundary's first
+    int edgeCount_ = 0;         // with those that bridging adds
+    std::vector<Ray> rays_;
+    std::vector<Ray*> byHeight_;
+    std::map<std::pair<std::size_t, double>, Edge*> upperPieces_;  // by the edge that was split, and the height
+};
+
+/// Links the face's new half-edges into its loop, which thereby falls into one loop for each piece.
+void BooleanAlgorithm::completeLoops(Face* face) {
+    const auto touching = touchingVertices_.find(face);
+    const bool isTouched = touching != touchingVertices_.end();
+    if (face->isFlagOff(kFaceCut) && !isTouched) return;
+
+    const std::vector<Edge*> newEdges = pairUpNewEdges(face);
+    corners_.reset(face);
+    bool mayFloat = false;
+    for (auto at = newEdges.rbegin(); at != newEdges.rend(); ++at) {
+        Edge *const forth = *at, *const back = forth->next();
+        const bool startIsJoined = corners_.insertAtVertex(forth), endIsJoined = corners_.insertAtVertex(back);
+        mayFloat |= !startIsJoined && !endIsJoined;
+    }
+    if (mayFloat || isTouched) bridgeHoles(face, isTouched ? touching->second : std::span<Vertex* const>());
+}
+
+void BooleanAlgorithm::bridgeHoles(Face* face, std::span<Vertex* const> touching) {
+    face->setFlagOff(kFaceConvex);
+    HoleBridger(*this, face).run(touching);
+}
+
+}  // namespace Trivolex

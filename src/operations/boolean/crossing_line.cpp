@@ -1,0 +1,158 @@
+#include "operations/boolean/crossing_line.h"
+
+#include <trivolex/operations.h>
+
+#include <utility>
+
+namespace Trivolex {
+namespace {
+
+bool gAdjustEpsAbsInFlatIntersections = true;
+
+/// The number of half-edges of a loop that is too short to be worth indexing; else 0.
+int shortLoopLength(const Face* face) {
+    int length = 0;
+    const bool isLong = firstOf(loopOf(face), [&](const Edge*) { return ++length > 3 * LoopRuns::kRunLength; });
+    return isLong ? 0 : length;
+}
+
+}  // namespace
+
+bool setAdjustEpsAbsInFlatIntersections(bool adjust) { return std::exchange(gAdjustEpsAbsInFlatIntersections, adjust); }
+
+/// Tells on which side of another face's plane the vertices of a face lie.
+class CrossingLine::SideOfPlane {
+public:
+    SideOfPlane(const Face* face, const Face* other) : own_(face->plane()), other_(other->plane()) {}
+
+    const Plane& plane() const { return other_; }
+
+    int sign(const Edge* edge) const { return sign(edge, other_.dist(edge->point())); }
+    int sign(const Edge* edge, double distance) const {
+        if (std::abs(distance) <= gEpsAbs && isOnLine(edge->point(), distance)) return 0;
+        return distance > 0 ? 1 : -1;
+    }
+
+private:
+    /// Where the planes meet at a flat angle, a point close to both may still be far from their common line.
+    bool isOnLine(const Point3d& point, double distance) const {
+        constexpr double kLeastSine = 0.01;
+        if (!gAdjustEpsAbsInFlatIntersections || std::abs(distance) <= gEpsAbs * kLeastSine) return true;
+        const double tolerance = gEpsAbs * std::max((own_.normal * other_.normal).length(), kLeastSine);
+        return std::abs(distance) <= tolerance || std::abs(other_.dist(own_.project(point))) <= tolerance;
+    }
+
+    const Plane& own_;
+    const Plane& other_;
+};
+
+/// Finds where each loop meets the other's plane, and returns whether both do. Faces in parallel planes never count as
+/// meeting: their neighbours draw the outline of any overlap.
+bool CrossingLine::computeVertexSigns(const FacePair& pair) {
+    const Vector3d &m = pair[0]->plane().normal, &n = pair[1]->plane().normal;
+    throwUnless(!m.isNull() && !n.isNull(), eBadPlane);
+    if (m.isParallelNorm(n)) return false;
+
+    int edgeCount = 0;
+    for (const int k : {0, 1}) edgeCount += findCrossings(pair[k], SideOfPlane(pair[k], pair[1 - k]), crossings_[k]);
+    throwUnless(edgeCount <= kMostEdgesInFacePair, eFacePairTooLarge);
+    return !crossings_[0].empty() && !crossings_[1].empty();
+}
+
+/// Returns the number of half-edges in the loop.
+int CrossingLine::findCrossings(const Face* face, const SideOfPlane& side, std::vector<LoopCrossing>& found) {
+    found.clear();
+    const auto scan = [&](Edge* first, const Edge* stop) {
+        double distance = side.plane().dist(first->point());
+        int sign = side.sign(first, distance);
+        for (Edge* edge : Walk(cursors::Loop{first, stop})) {
+            const double nextDistance = side.plane().dist(endPointOf(edge));
+            const int nextSign = side.sign(edge->next(), nextDistance);
+            if (sign == 0)
+                found.push_back({edge, 0, side.sign(edge->prev()), nextSign});
+            else if (nextSign == -sign)
+                found.push_back({edge, distance / (distance - nextDistance), sign, nextSign});
+            distance = nextDistance;
+            sign = nextSign;
+        }
+    };
+
+    if (const int length = shortLoopLength(face)) {
+        scan(face->edgeLoop(), face->edgeLoop());
+        return length;
+    }
+    const LoopRuns& runs = longLoops_.try_emplace(face, face).first->second;
+    runs.forEachNear(side.plane(), scan);
+    return runs.edgeCount();
+}
+
+void CrossingLine::countSplit(const Face* face) {
+    if (const auto entry = longLoops_.find(face); entry != longLoops_.end()) entry->second.countSplit();
+}
+
+void CrossingLine::clearCrossings() {
+    order_.clear();
+    store_.clear();
+    store_.reserve(crossings_[0].size() + crossings_[1].size());
+}
+
+void CrossingLine::intersectionAxis(const FacePair& pair) {
+    const Vector3d direction = pair[0]->plane().normal * pair[1]->plane().normal;
+    axis_ = direction.dominantDirection();
+    axisPositive_ = direction[axis_] > 0;
+    // Until the second face's crossings are known, its box stands in for them.
+    const Interval3d& box = pair[1]->interval();
+    range_[1] = {box.lo[axis_], box.hi[axis_]};
+}
+
+CrossingPoint& CrossingLine::pointOf(const LoopCrossing& crossing, int k) {
+    Vertex* const vertex = crossing.isAtVertex() ? crossing.edge->vertex() : nullptr;
+    const Point3d where = vertex ? vertex->point() : pointAlong(crossing.edge, crossing.parameter);
+    const double key = where[axis_];
+    range_[k] += key;
+
+    auto place = std::ranges::partition_point(order_, [&](const auto* point) { return point->key < key - gEpsAbs; });
+    for (; place != order_.end(); ++place) {
+        CrossingPoint& point = **place;
+        if (point.point.isEqual(where)) {
+            if (vertex && !point.vertex) {
+                point.point = where;
+                point.key = key;
+                point.vertex = vertex;
+            }
+            return point;
+        }
+        if (point.key > key) break;
+    }
+    store_.push_back({where, key, vertex});
+    return **order_.insert(place, &store_.back());
+}
+
+ErrorCode CrossingLine::enter(const LoopCrossing& crossing, int k, CrossingPoint& point) const {
+    ErrorCode fault = eOk;
+    const auto check = [&](bool holds, ErrorCode code) {
+        if (!holds && fault == eOk) fault = code;
+    };
+    CrossingHalf& half = point.half[k];
+    Edge* const edge = crossing.edge;
+
+    half.present = true;
+    if (crossing.isAtVertex())
+        check(++half.vertexEdgeCount <= kMostEdgesAtVertex, eTooManyVertexEdges);
+    else
+        check(half.splitEdges.add(edge), eTooManySplitEdges);
+
+    if (crossing.signBefore == 0 && edge->prev()->point()[axis_] > point.key)
+        check(half.inPlaneEdges.add(edge->prev()), eTooManyInPlaneEdgesBefore);
+    if (crossing.signAfter == 0 && endPointOf(edge)[axis_] > point.key)
+        check(half.inPlaneEdges.add(edge), eTooManyInPlaneEdgesAfter);
+
+    // A loop keeps its face to the left, so the way it passes the plane tells whether the line enters or leaves.
+    const int rise = crossing.signAfter - crossing.signBefore;
+    half.parityDelta += (k == 0) == axisPositive_ ? rise : -rise;
+    check(std::abs(half.parityDelta) <= 2, eParityStepTooLarge);
+    check(half.vertexEdgeCount == 0 || !half.splitEdges.first(), eCrossingIsAlsoVertex);
+    return fault;
+}
+
+}  // namespace Trivolex

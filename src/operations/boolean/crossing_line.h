@@ -1,0 +1,108 @@
+// The line in which the planes of two faces meet, and where each face's loop comes onto it. Going along the line, a
+// face's parity is 0 outside it, 1 on its boundary and 2 inside it; the faces meet wherever neither parity is 0.
+#pragma once
+
+#include "operations/boolean/codes.h"
+#include "operations/boolean/face_pairs.h"
+#include "operations/boolean/loop_runs.h"
+
+#include <unordered_map>
+
+namespace Trivolex {
+
+/// A place where a loop meets the other face's plane.
+struct LoopCrossing {
+    Edge* edge;
+    double parameter;           ///< along the edge; 0 is its start vertex
+    int signBefore, signAfter;  ///< the sides of the plane on which the neighbouring vertices lie; 0 is on it
+
+    bool isAtVertex() const { return parameter == 0; }
+};
+
+/// Room for one half-edge, or for the two of a bridge.
+class UpToTwoEdges {
+public:
+    /// False when there is no room.
+    bool add(Edge* edge) {
+        if (edges_[1]) return false;
+        edges_[edges_[0] ? 1 : 0] = edge;
+        return true;
+    }
+    /// Null when there is none.
+    Edge* first() const { return edges_[0]; }
+    Edge** begin() { return edges_; }
+    Edge** end() { return edges_ + (edges_[1] ? 2 : edges_[0] ? 1 : 0); }
+
+private:
+    Edge* edges_[2] = {};
+};
+
+/// What one of the two faces does at a point of the line.
+struct CrossingHalf {
+    UpToTwoEdges splitEdges;    ///< its half-edges that pass through the point
+    UpToTwoEdges inPlaneEdges;  ///< those that lie on the line from here to the next point, in either direction
+    int vertexEdgeCount = 0;    ///< how many start at the point
+    int parityDelta = 0;
+    int parity = 0;  ///< from here to the next point
+    bool present = false;
+
+    bool hasSoundParity() const { return 0 <= parity && parity <= 2; }
+};
+
+struct CrossingPoint {
+    Point3d point;
+    double key;  ///< the coordinate by which the points are ordered
+    Vertex* vertex = nullptr;
+    CrossingHalf half[2] = {};
+
+    bool liesOn(int k) const { return half[k].present || half[k].parity != 0; }
+    /// Whether the stretch to the next point belongs to both faces.
+    bool inBoth() const { return half[0].parity != 0 && half[1].parity != 0; }
+};
+
+/// Serves one pair of faces after the other, and keeps its memory between them.
+class CrossingLine {
+public:
+    /// Calls add(crossing, k) for each crossing of the pair's face k, which is to pass it to pointOf() and enter().
+    /// Returns false as soon as it is clear that the faces do not meet. @throws eBadPlane, eFacePairTooLarge
+    bool trace(const FacePair& pair, auto add) {
+        if (!computeVertexSigns(pair)) return false;
+        clearCrossings();
+        intersectionAxis(pair);
+        for (const int k : {0, 1}) {
+            range_[k].init();
+            for (const LoopCrossing& crossing : crossings_[k]) add(crossing, k);
+            if (range_[0].lo > range_[1].hi + gEpsAbs || range_[1].lo > range_[0].hi + gEpsAbs) return false;
+        }
+        return true;
+    }
+
+    /// The point within gEpsAbs of the crossing, or a new one. The first vertex to arrive becomes the point's own.
+    CrossingPoint& pointOf(const LoopCrossing& crossing, int k);
+    /// Enters the crossing as far as there is room, and returns the first limit that it broke, or eOk.
+    ErrorCode enter(const LoopCrossing& crossing, int k, CrossingPoint& point) const;
+
+    /// In order along the line.
+    std::span<CrossingPoint* const> points() const { return order_; }
+
+    /// To be called when a half-edge of the face's loop has been split.
+    void countSplit(const Face* face);
+
+private:
+    class SideOfPlane;
+
+    bool computeVertexSigns(const FacePair& pair);
+    int findCrossings(const Face* face, const SideOfPlane& side, std::vector<LoopCrossing>& found);
+    void clearCrossings();
+    void intersectionAxis(const FacePair& pair);
+
+    std::unordered_map<const Face*, LoopRuns> longLoops_;
+    std::vector<LoopCrossing> crossings_[2];
+    std::vector<CrossingPoint> store_;  // reserved in full, so that the points stay in place
+    std::vector<CrossingPoint*> order_;
+    Interval1d range_[2];  // of each face's keys
+    int axis_ = 0;
+    bool axisPositive_ = true;
+};
+
+}  // namespace Trivolex

@@ -1,0 +1,64 @@
+#include "operations/boolean/face_corners.h"
+
+#include "operations/boolean/codes.h"
+
+namespace Trivolex {
+
+bool isInSector(const Point3d& p, const Point3d& corner, const Point3d& a, const Point3d& b, const Vector3d& normal) {
+    const Vector3d toP = (p - corner).normalize(), toA = (a - corner).normalize(), toB = (b - corner).normalize();
+    throwUnless(!toP.isNull() && !toA.isNull() && !toB.isNull(), eNullDirection);
+    if (toP.isEqual(toA) || toP.isEqual(toB)) return true;
+
+    const bool isPastB = tripleProduct(normal, toB, toP) > 0;
+    const bool isReflex = tripleProduct(normal, toA, toB) > 0;
+    return isPastB == isReflex ? isPastB : tripleProduct(normal, toA, toP) <= 0;
+}
+
+void FaceCorners::reset(const Face* face) {
+    entries_.clear();
+    for (Edge* edge : loopOf(face)) add(edge);
+}
+
+void FaceCorners::add(Edge* edge) {
+    const Vertex* vertex = edge->vertex();
+    entries_.push_back({edge, vertex, latestAt(vertex)});
+    vertex->index.setNumber(static_cast<int>(entries_.size()) - 1);
+}
+
+/// A vertex's slot counts only if the entry that it names points back, so the slots never need clearing.
+int FaceCorners::latestAt(const Vertex* vertex) const {
+    const int at = vertex->index.number();
+    return 0 <= at && at < std::ssize(entries_) && entries_[at].vertex == vertex ? at : kNone;
+}
+
+int FaceCorners::countAt(const Vertex* vertex) const {
+    int count = 0;
+    for (int at = latestAt(vertex); at != kNone; at = entries_[at].earlier) ++count;
+    return count;
+}
+
+bool FaceCorners::insertAtVertex(Edge* edge) {
+    const int latest = latestAt(edge->vertex());
+    add(edge);
+    if (latest == kNone) return false;
+
+    // The corner is bounded by the first half-edge that leaves clockwise of the new one, and by the first that arrives
+    // counter-clockwise of it.
+    const auto liesBetween = [edge](const Point3d& from, const Point3d& to) {
+        return isInSector(endPointOf(edge), edge->point(), to, from, edge->face()->plane().normal);
+    };
+    Edge* out = entries_[latest].edge;
+    Edge* in = out->prev();
+    for (int at = entries_[latest].earlier; at != kNone; at = entries_[at].earlier) {
+        Edge* const candidate = entries_[at].edge;
+        if (liesBetween(endPointOf(candidate), endPointOf(out))) out = candidate;
+        if (liesBetween(in->point(), candidate->prev()->point())) in = candidate->prev();
+    }
+    throwUnless(in == out->prev(), eEdgeInTwoLoops);
+
+    link(edge->prev(), out);
+    link(in, edge);
+    return true;
+}
+
+}  // namespace Trivolex

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "model/traversal.h"
+
+namespace Trivolex {
+
+/// Whether p, seen from the corner, lies in the sector that turns counter-clockwise about the normal from b to a. Both
+/// bounds count. @throws eNullDirection
+bool isInSector(const Point3d& p, const Point3d& corner, const Point3d& a, const Point3d& b, const Vector3d& normal);
+
+/// The half-edges of one face by their start vertices, so that another can be linked in between the right neighbours.
+/// Uses Vertex::index.
+class FaceCorners {
+public:
+    /// Starts over with the loop of this face.
+    void reset(const Face* face);
+    /// Enters a half-edge that is part of a loop already.
+    void add(Edge* edge);
+    /// Links in the start of a half-edge whose twin turns round into it, and enters it. Returns false if nothing else
+    /// starts at that vertex, so that the turn stays. @throws eEdgeInTwoLoops if it points into no corner of the face.
+    bool insertAtVertex(Edge* edge);
+
+    /// The number of half-edges that start at the vertex.
+    int countAt(const Vertex* vertex) const;
+
+private:
+    static constexpr int kNone = -1;
+
+    struct Entry {
+        Edge* edge;
+        const Vertex* vertex;
+        int earlier;  // the entry before this one at the same vertex
+    };
+
+    int latestAt(const Vertex* vertex) const;
+
+    std::vector<Entry> entries_;
+};
+
+}  // namespace Trivolex

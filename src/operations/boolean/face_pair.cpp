@@ -1,0 +1,142 @@
+#include "model/surgery.h"
+#include "operations/boolean/boolean_algorithm.h"
+
+#include <memory>
+
+namespace Trivolex {
+namespace {
+
+/// Moves all the half-edges around the start of this one to a vertex that coincides with it.
+void fuseStartInto(const Edge* edge, Vertex* vertex) {
+    Darray around;
+    getAllConnectedEdgesSharingVertex(edge, around);
+    for (int i = 0, count = around.length(); i < count; ++i) static_cast<Edge*>(around[i])->setVertex(vertex);
+}
+
+bool joins(const Edge* edge, const Vertex* a, const Vertex* b) {
+    return (edge->vertex() == a && endOf(edge) == b) || (edge->vertex() == b && endOf(edge) == a);
+}
+
+}  // namespace
+
+void BooleanAlgorithm::intersectFaces(const FacePair& pair) {
+    if (!line_.trace(pair, [this](const LoopCrossing& crossing, int k) { addCrossing(crossing, k); })) return;
+    for (const int k : {0, 1}) sumParities(k);
+    for (const int k : {0, 1}) splitCrossedEdges(k);
+    noteTouchingVertices(pair);
+
+    const auto points = line_.points();
+    for (std::size_t i = 0; i + 1 < points.size(); ++i)
+        if (points[i]->inBoth()) makeIntersectionEdge(pair, *points[i], *points[i + 1]);
+}
+
+void BooleanAlgorithm::addCrossing(const LoopCrossing& crossing, int k) {
+    CrossingPoint& point = line_.pointOf(crossing, k);
+    if (crossing.isAtVertex() && crossing.edge->vertex() != point.vertex) fuseStartInto(crossing.edge, point.vertex);
+    const ErrorCode fault = line_.enter(crossing, k, point);
+    throwUnless(fault == eOk, fault);
+}
+
+/// Also splits those edges of face k that lie on the line, wherever the other face has a crossing.
+void BooleanAlgorithm::sumParities(int k) {
+    CrossingPoint* previous = nullptr;
+    int parity = 0;
+    for (CrossingPoint* point : line_.points()) {
+        CrossingHalf& half = point->half[k];
+        half.parity = parity += half.parityDelta;
+        throwUnless(half.hasSoundParity(), eParityOutOfRange);
+        if (previous && previous->half[k].inPlaneEdges.first() && !half.present)
+            splitInPlaneEdges(*previous, *point, k);
+        previous = point;
+    }
+    throwUnless(parity == 0, eParityLeftOver);
+}
+
+void BooleanAlgorithm::splitInPlaneEdges(CrossingPoint& previous, CrossingPoint& point, int k) {
+    Vertex* const vertex = vertexAt(point);
+    for (Edge*& edge : previous.half[k].inPlaneEdges) {
+        // The second half-edge of a bridge has been split with the first.
+        if (endOf(edge) != vertex) splitEdge(edge, vertex);
+        const bool runsForward = edge->vertex() == previous.vertex;
+        point.half[k].inPlaneEdges.add(runsForward ? edge->next() : edge);
+        if (!runsForward) edge = edge->next();
+    }
+    point.half[k].present = true;
+}
+
+/// Splits the edges of face k that pass through the other face.
+void BooleanAlgorithm::splitCrossedEdges(int k) {
+    for (CrossingPoint* point : line_.points()) {
+        if (!point->liesOn(1 - k)) continue;
+        CrossingHalf& half = point->half[k];
+        for (Edge* edge : half.splitEdges) {
+            if (endOf(edge) != vertexAt(*point)) splitEdge(edge, point->vertex);
+            throwUnless(++half.vertexEdgeCount <= kMostEdgesAtVertex, eTooManyEdgesAfterSplit);
+        }
+    }
+}
+
+/// A corner that only rests on the inside of a face brings no edge into it. The face must still come to know the
+/// vertex, or a later cut through that point would make a second one there.
+void BooleanAlgorithm::noteTouchingVertices(const FacePair& pair) {
+    bool edgeEndsHere = false;
+    for (const CrossingPoint* point : line_.points()) {
+        if (!edgeEndsHere && !point->inBoth())
+            for (const int k : {0, 1})
+                if (!point->half[k].present && point->half[k].parity == 2)
+                    touchingVertices_[pair[k]].push_back(point->vertex);
+        edgeEndsHere = point->inBoth();
+    }
+}
+
+/// Gives both faces an edge between two neighbouring points, where they have none, and makes those edges one.
+void BooleanAlgorithm::makeIntersectionEdge(const FacePair& pair, CrossingPoint& from, const CrossingPoint& to) {
+    Edge* edges[2] = {from.half[0].inPlaneEdges.first(), from.half[1].inPlaneEdges.first()};
+    throwUnless(from.vertex && to.vertex, eEdgeMissesCrossingPoint);
+    for (const Edge* edge : edges) throwUnless(!edge || joins(edge, from.vertex, to.vertex), eEdgeMissesCrossingPoint);
+
+    // An old edge is met once with each of its faces, and the first meeting has done the work.
+    if (const Edge* old = edges[1] ? edges[1] : edges[0]; old && isOnIntersection(old)) return;
+
+    for (const int k : {0, 1}) {
+        if (edges[k]) continue;
+        edges[k] = addEdgePair(pair[k], from.vertex, to.vertex);
+        pair[k]->setFlagOn(kFaceCut);
+    }
+    edges[0]->addPartner(edges[1]);
+    for (Edge* member : ringOf(edges[0])) {
+        throwUnless(!isOnIntersection(member), eIntersectionEdgeFoundTwice);
+        member->setFlagOn(kEdgeOnIntersection);
+        member->face()->setFlagOn(kFaceIntersected);
+    }
+}
+
+Vertex* BooleanAlgorithm::vertexAt(CrossingPoint& point) {
+    if (!point.vertex) point.vertex = new Vertex(point.point, operands_[0]);
+    return point.vertex;
+}
+
+void BooleanAlgorithm::splitEdge(Edge* edge, Vertex* vertex) {
+    splitRing(edge, vertex, [this](const Edge* first, Edge* second) {
+        isNew(first) ? chainToFace(second) : line_.countSplit(second->face());
+    });
+}
+
+/// Two new partners inside the face, which form a loop of their own until completeLoops() links them in. Returns the
+/// one that starts at `from`.
+Edge* BooleanAlgorithm::addEdgePair(Face* face, Vertex* from, Vertex* to) {
+    auto forth = std::make_unique<Edge>(), back = std::make_unique<Edge>();
+    const auto setUp = [face](Edge* edge, Vertex* start, Edge* twin) {
+        edge->setVertex(start);
+        edge->setFace(face);
+        edge->setFlags(kEdgeIsNew);
+        edge->setPartner(twin);
+        link(edge, twin);
+        chainToFace(edge);
+    };
+    setUp(back.get(), to, forth.get());
+    setUp(forth.get(), from, back.release());
+    return forth.release();
+}
+
+}  // namespace Trivolex

@@ -1,0 +1,178 @@
+// The tests for contact. They follow the line of each pair of faces as a Boolean does, but build nothing.
+#include "operations/boolean/crossing_line.h"
+#include "operations/point_locator.h"
+
+namespace Trivolex {
+namespace {
+
+// ---- Two bodies
+
+/// Where two edges coincide: whether the first one's face runs from there into the body of the second, or along its
+/// boundary and facing the same way.
+bool leadsInto(const Edge* edge, const Edge* other) {
+    const Vector3d inward = edge->normal();
+    const Face* nearest = nullptr;
+    double greatestCosine = kMinReal;
+    for (const Edge* member : ringOf(other)) {
+        if (const double cosine = member->normal() % inward; cosine > greatestCosine) {
+            greatestCosine = cosine;
+            nearest = member->face();
+        }
+    }
+    throwUnless(nearest, eNoPartnerAtContact);
+    const Vector3d &own = edge->face()->plane().normal, &outward = nearest->plane().normal;
+    return own.isParallelNorm(outward) ? own % outward > 0 : inward % outward < 0;
+}
+
+/// Whether the bodies overlap at a stretch that lies in both faces. A face's edge is null if the stretch runs through
+/// its inside.
+bool facesOverlapAlong(const FacePair& pair, const Edge* edge0, const Edge* edge1) {
+    if (edge0 && edge1) return leadsInto(edge0, edge1) || leadsInto(edge1, edge0);
+    if (edge0) return edge0->normal() % pair[1]->plane().normal < -gEpsNor;
+    if (edge1) return edge1->normal() % pair[0]->plane().normal < -gEpsNor;
+    return true;
+}
+
+class InterferenceTest {
+public:
+    InterferenceTest(const Body& a, const Body& b) : bodies_{&a, &b} {}
+
+    BodyInterferenceType interfere() {
+        prepareInterference();
+        if (touchSweep() || testContainment(1) || testContainment(0)) return kBodiesOverlap;
+        return touches_ ? kBodiesTouch : kBodiesApart;
+    }
+
+private:
+    /// The face is known not to lie inside the other body.
+    static constexpr Flags kFaceNotEnclosed = 0x1000;
+
+    void prepareInterference() {
+        const Interval3d commonBox = bodies_[0]->interval() * bodies_[1]->interval();
+        for (const int k : {0, 1}) {
+            for (Face* face : facesOf(*bodies_[k])) {
+                face->setFlagOff(kFaceNotEnclosed);
+                if (face->interval() & commonBox) sortedFaces_[k].push_back(face);
+            }
+            sortByKey(sortedFaces_[k]);
+        }
+    }
+
+    /// Returns whether it found an overlap.
+    bool touchSweep() {
+        return anyOverlappingPair(sortedFaces_[0], sortedFaces_[1],
+                                  [this](const FacePair& pair) { return touchFaces(pair); });
+    }
+
+    /// Returns whether the bodies overlap where these faces meet. An inconsistent pair is given up.
+    bool touchFaces(const FacePair& pair) {
+        const auto recordContact = [this](const LoopCrossing& crossing, int k) {
+            line_.enter(crossing, k, line_.pointOf(crossing, k));
+        };
+        if (!line_.trace(pair, recordContact)) return false;
+
+        int parity[2] = {};
+        const Edge* onLine[2] = {};
+        for (CrossingPoint* point : line_.points()) {
+            for (const int k : {0, 1}) {
+                CrossingHalf& half = point->half[k];
+                half.parity = parity[k] += half.parityDelta;
+                if (!half.hasSoundParity()) return false;
+                if (half.present) onLine[k] = half.inPlaneEdges.first();
+            }
+            touches_ |= point->liesOn(0) && point->liesOn(1);
+            const auto boundary = [&](int k) { return parity[k] == 1 ? onLine[k] : nullptr; };
+            if (point->inBoth() && facesOverlapAlong(pair, boundary(0), boundary(1))) return true;
+        }
+        return false;
+    }
+
+    /// Whether a shell of body k lies inside the other. As no faces cross, one point decides for all that is connected.
+    bool testContainment(int k) const {
+        const Body& other = *bodies_[1 - k];
+        const auto clearShellOf = [](Face* face) { growRegion(face, kFaceNotEnclosed, [](auto...) { return true; }); };
+        const auto startsBeyondOther = [&](const Edge* edge) { return !(other.interval() & edge->point()); };
+        for (Face* face : sortedFaces_[k])
+            if (face->isFlagOff(kFaceNotEnclosed) && firstOf(loopOf(face), startsBeyondOther)) clearShellOf(face);
+
+        PointLocator locator(other);
+        for (Face* face : sortedFaces_[k]) {
+            for (const Edge* edge : loopOf(face)) {
+                if (face->isFlagOn(kFaceNotEnclosed)) break;
+                const PointInBodyLocation location = locator.contains(testPointOf(edge));
+                if (location == kPointInside) return true;
+                if (location == kPointOutside) clearShellOf(face);
+            }
+        }
+        return false;
+    }
+
+    const Body* bodies_[2];
+    std::vector<Face*> sortedFaces_[2];  // those that reach into the common box
+    CrossingLine line_;
+    bool touches_ = false;
+};
+
+// ---- One body
+
+class SelfIntersectionTest {
+public:
+    bool selfSweep(const Body& body) {
+        std::vector<Face*> faces = snapshot(facesOf(body));
+        sortByKey(faces);
+        return anyOverlappingPair(faces, faces, [this](const FacePair& pair) { return touchFaces(pair); });
+    }
+
+private:
+    /// Whether the faces meet anywhere but at shared vertices and edges.
+    bool touchFaces(const FacePair& pair) {
+        if (!line_.trace(pair, [this](const LoopCrossing& crossing, int k) { recordContact(crossing, k); }))
+            return false;
+
+        int parity[2] = {};
+        for (CrossingPoint* point : line_.points()) {
+            for (const int k : {0, 1}) {
+                point->half[k].parity = parity[k] += point->half[k].parityDelta;
+                throwUnless(point->half[k].hasSoundParity(), eParityOutOfRange);
+            }
+            if (point->liesOn(0) && point->liesOn(1) && !isShared(*point)) return true;
+        }
+        throwUnless(parity[0] == 0 && parity[1] == 0, eParityLeftOver);
+        return false;
+    }
+
+    void recordContact(const LoopCrossing& crossing, int k) {
+        switch (const ErrorCode fault = line_.enter(crossing, k, line_.pointOf(crossing, k)); + fault) {
+            case eOk: return;
+            case eTooManyInPlaneEdgesBefore: throw eTooManyContactEdgesBefore;
+            case eTooManyInPlaneEdgesAfter: throw eTooManyContactEdgesAfter;
+            case eParityStepTooLarge: throw eContactStepTooLarge;
+            default: throw fault;
+        }
+    }
+
+    /// Whether the point is a vertex of both faces, and their edges along the line from there are one.
+    static bool isShared(CrossingPoint& point) {
+        if (point.half[0].vertexEdgeCount == 0 || point.half[1].vertexEdgeCount == 0) return false;
+        for (const Edge* a : point.half[0].inPlaneEdges)
+            for (const Edge* b : point.half[1].inPlaneEdges)
+                if (!a->hasPartner(b)) return false;
+        return true;
+    }
+
+    CrossingLine line_;
+};
+
+}  // namespace
+
+BodyInterferenceType Body::interfere(const Body& other) const {
+    throwUnless(!isNegated() && !other.isNegated(), eInputBodiesMustNotBeNegated);
+    if (isNull() || other.isNull()) return kBodiesApart;
+    if (this == &other) return kBodiesOverlap;
+    if (!(interval() & other.interval())) return kBodiesApart;
+    return InterferenceTest(*this, other).interfere();
+}
+
+bool isBodySelfIntersecting(const Body* body) { return SelfIntersectionTest().selfSweep(*body); }
+
+}  // namespace Trivolex

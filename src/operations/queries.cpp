@@ -1,0 +1,121 @@
+// Points, rays and segments against a body.
+#include "operations/line_against_face.h"
+
+namespace Trivolex {
+namespace {
+
+/// A point of a segment, with what it lies on if that is known.
+struct Crossing {
+    double distance;
+    Point3d point;
+    const Entity* entity;
+};
+
+/// The crossings in order from the start, and then the end of the segment.
+std::vector<Crossing> crossingsAlong(const Body& body, const Point3d& start, const Point3d& end) {
+    const double length = start.dist(end);
+    const Line3d ray(start, (end - start) / length);
+    const Interval3d region(start, end);
+    std::vector<Crossing> crossings;
+    for (const Face* face : facesOf(body)) {
+        Entity* entity = nullptr;
+        double distance = 0;
+        const auto hit =
+            classifyLineAgainstFace(ray, face, region, gEpsAbs, entity, length + gEpsAbs, distance, FaceLoops::kOwn);
+        if (hit == kRayMisses || hit == kRayUndecided) continue;
+        const Point3d point = start + ray.dir * distance;
+        crossings.push_back({distance, point.isEqual(end) ? end : point, entity});
+    }
+    std::ranges::reverse(crossings);  // at equal distances the later face comes first
+    std::ranges::stable_sort(crossings, {}, &Crossing::distance);
+    crossings.push_back({length, end, nullptr});
+    return crossings;
+}
+
+/// Where moving by this vector leads from the inside of a face. An edge cannot tell, nor a face that it runs in.
+std::optional<PointInBodyLocation> sideReached(const Entity* from, const Vector3d& move) {
+    const auto* face = dynamic_cast<const Face*>(from);
+    const double rise = face ? face->plane().normal % move : 0;
+    if (std::abs(rise) < gEpsAbs) return std::nullopt;
+    return rise < 0 ? kPointInside : kPointOutside;
+}
+
+PointInBodyLocation locatePiece(const Body& body, const Crossing& from, const Crossing& to, const Vector3d& segment) {
+    if (const auto side = sideReached(from.entity, segment)) return *side;
+    if (const auto side = sideReached(to.entity, -segment)) return *side;
+    return body.contains(from.point + (to.point - from.point) * kTestParameter);
+}
+
+}  // namespace
+
+PointInBodyLocation Body::contains(const Point3d& point, Entity*& entity) const {
+    entity = nullptr;
+    const PointInBodyLocation farAway = locationAtInfinity(*this);
+    if (!(interval() & point)) return farAway;
+    const auto allFaces = [this](const Line3d&, const Interval3d&) { return facesOf(*this); };
+    return locateByRays(point, interval(), allFaces, FaceLoops::kOwn, farAway, entity).value_or(farAway);
+}
+
+PointInBodyLocation Body::contains(const Point3d& point) const {
+    Entity* entity = nullptr;
+    return contains(point, entity);
+}
+
+RayBodyIntersection Body::rayIntersection(const Line3d& ray, double tolerance, Entity*& entity,
+                                          double& parameter) const {
+    entity = nullptr;
+    parameter = kMaxReal;
+    throwUnless(ray.isValid(), eBadLine);
+    throwUnless(tolerance > 0, eToleranceMustBePositive);
+
+    const Line3d unitRay(ray.point, ray.dir.normalize());
+    Interval3d reach = interval();
+    reach.enlarge(tolerance);
+    Interval3d region = reach * unitRay;
+    if (region.isNull()) return kRayMisses;
+    region.enlarge(tolerance);
+
+    RayBodyIntersection nearest = kRayMisses;
+    for (const Face* face : facesOf(*this)) {
+        Entity* met = nullptr;
+        double distance = 0;
+        const auto hit =
+            classifyLineAgainstFace(unitRay, face, region, tolerance, met, parameter, distance, FaceLoops::kOwn);
+        if (hit == kRayMisses || hit == kRayUndecided) continue;
+        nearest = hit;
+        entity = met;
+        parameter = distance;
+        if (startsOnBoundary(hit)) break;
+    }
+    return nearest;
+}
+
+RayBodyIntersection Body::rayIntersection(const Line3d& ray, double tolerance, Entity*& entity) const {
+    double parameter = 0;
+    return rayIntersection(ray, tolerance, entity, parameter);
+}
+
+void Body::classifyLineSegment(const Point3d& p1, const Point3d& p2, std::vector<Point3d>& points,
+                               std::vector<PointInBodyLocation>& locations) const {
+    const Point3d start = p1, end = p2;  // they may be elements of `points`
+    points.clear();
+    locations.clear();
+    if (start.isEqual(end)) return;
+    if (!(interval() & Interval3d(start, end))) {
+        points = {start, end};
+        locations = {locationAtInfinity(*this)};
+        return;
+    }
+
+    points.push_back(start);
+    Crossing previous{0, start, nullptr};
+    for (const Crossing& current : crossingsAlong(*this, start, end)) {
+        if (!current.point.isEqual(previous.point)) {
+            points.push_back(current.point);
+            locations.push_back(locatePiece(*this, previous, current, end - start));
+        }
+        previous = current;
+    }
+}
+
+}  // namespace Trivolex

@@ -1,0 +1,287 @@
+#include "operations/stitching.h"
+
+#include "geometry/skew_order.h"
+#include "model/edge_index.h"
+#include "model/lists.h"
+#include "operations/box_search.h"
+#include "operations/line_against_face.h"
+#include "operations/shell_nesting.h"
+
+namespace Trivolex {
+namespace {
+
+constexpr Flags kVertexWelded = bit(31);  // its index slot holds the vertex that replaces it
+constexpr Flags kFaceCollapsed = 0x1f;    // takes in the lasting flags, which no stitched face keeps
+constexpr Flags kFaceOriented = bit(31);
+
+using FaceList = std::vector<Face*>;
+
+// ---- Joining
+
+/// Returns the vertices that remain, in skew order. Only those are searched, so a thousand copies of an apex are cheap.
+std::vector<Vertex*> weldVertices(Body& body) {
+    std::vector<Vertex*> kept;
+    for (const auto& [key, point, vertex] : SkewOrder<Vertex*>(verticesOf(body), std::mem_fn(&Vertex::point))) {
+        vertex->setFlagOff(kVertexWelded);
+        vertex->modified();
+        for (auto other = kept.rbegin(); other != kept.rend() && vertex->isFlagOff(kVertexWelded); ++other) {
+            if (skewKey((*other)->point()) < key - 3 * gEpsAbs) break;
+            vertex->setFlag(kVertexWelded, point.isEqual((*other)->point()));
+            vertex->index.set(*other);
+        }
+        if (vertex->isFlagOff(kVertexWelded)) kept.push_back(vertex);
+    }
+    for (Edge* edge : edgesOf(body))
+        if (edge->vertex()->isFlagOn(kVertexWelded)) edge->setVertex(edge->vertex()->index.as<Vertex>());
+    body.deleteMarkedVertices(kVertexWelded);
+    return kept;
+}
+
+/// Returns whether any face collapsed.
+bool deleteCollapsedFaces(Body& body) {
+    bool any = false;
+    for (Face* face : facesOf(body)) {
+        deleteNullEdges(face);
+        face->setFlag(kFaceCollapsed, face->edgeCount() <= 2);
+        if (face->isFlagOff(kFaceCollapsed)) continue;
+        face->deleteAllEdges();
+        any = true;
+    }
+    body.deleteMarkedFaces(kFaceCollapsed);
+    return any;
+}
+
+/// Leaves no piece shorter than 4 gEpsAbs. The vertices are taken in the direction of the skew axis, so that loose
+/// edges which run opposite ways agree on which of two close vertices to use.
+void splitAtVertices(Edge* edge, std::vector<Vertex*> vertices) {
+    const bool runsUp = edge->vector() % kSkewAxis >= 0;
+    const Vector3d up = runsUp ? edge->vector() : -edge->vector();
+    std::ranges::stable_sort(vertices, {}, [&](const Vertex* vertex) { return vertex->point() % up; });
+    Edge* piece = edge;
+    for (Vertex* vertex : vertices) {
+        const Vector3d toStart = piece->point() - vertex->point(), toEnd = endPointOf(piece) - vertex->point();
+        if (toStart.isNull(16 * gEpsAbsSqrd) || toEnd.isNull(16 * gEpsAbsSqrd) || toStart % toEnd > 0) continue;
+        piece->split(vertex);
+        if (runsUp) piece = piece->next();
+    }
+}
+
+void splitEdgesAtVertices(Body& body, const std::vector<Vertex*>& vertices) {
+    const auto tree = treeOfBoxes(vertices, [](const Vertex* vertex) { return Interval3d(vertex->point(), gEpsAbs); });
+    std::vector<Edge*> edges = snapshot(edgesOf(body));
+    std::erase_if(edges, std::not_fn(&Edge::isEulerEdge));
+    for (Edge* edge : edges) {
+        const Line3d line = edge->line();
+        const Interval3d extent(edge->point(), endPointOf(edge));
+        const auto isOnEdge = [&](const Interval3d& box) { return (box & extent) && lineMeetsBox(line, 1, box); };
+        std::vector<Vertex*> onEdge;
+        for (int at : positionsReached(tree, isOnEdge))
+            if (vertices[at] != edge->vertex() && vertices[at] != endOf(edge) &&
+                line.dist(vertices[at]->point()) < gEpsAbs)
+                onEdge.push_back(vertices[at]);
+        splitAtVertices(edge, std::move(onEdge));
+    }
+}
+
+void partnerEdges(Body& body) {
+    EdgeIndex index;
+    for (Edge* edge : edgesOf(body)) {
+        Edge* const opposite = index.findOpposite(edge);
+        edge->addPartner(opposite ? opposite : index.add(edge));
+    }
+}
+
+// ---- Orienting
+
+Vector3d inwardFrom(const Edge* edge) {
+    const Vector3d inward = edge->normal();
+    throwUnless(!inward.isExactNull(), eNullNormalVector);
+    return inward;
+}
+
+/// The partners as they come when the edge's face is swung about it, to the side that its normal points away from.
+std::vector<Edge*> partnersAround(const Edge* edge) {
+    const Vector3d x = inwardFrom(edge), y = -edge->face()->plane().normal;
+    std::vector<Edge*> partners = snapshot(partnersOf(edge));
+    std::ranges::stable_sort(partners, {}, [&](const Edge* partner) {
+        const Vector3d inward = inwardFrom(partner);
+        const double angle = std::atan2(inward % y, inward % x);
+        return angle < 0 ? angle + kTwoPi : angle;
+    });
+    return partners;
+}
+
+/// Adds the face to the shell, turned so that this half-edge of it starts, or does not start, at the vertex.
+void adopt(Edge* edge, const Vertex* vertex, bool startsThere, FaceList& shell) {
+    Face* const face = edge->face();
+    if (face->isFlagOn(kFaceOriented)) return;
+    if ((edge->vertex() == vertex) != startsThere) face->negate();
+    face->setFlagOn(kFaceOriented);
+    shell.push_back(face);
+}
+
+/// Around an edge of a solid the half-edges alternate in direction. That holds whichever side of the first face is the
+/// solid, which is not known yet. An odd ring cannot alternate, and only its nearest member is taken.
+void adoptNeighbours(const Edge* edge, FaceList& shell) {
+    if (edge->isManifold()) return adopt(edge->partner(), edge->vertex(), false, shell);
+    const std::vector<Edge*> partners = partnersAround(edge);
+    const bool canAlternate = partners.size() % 2 == 1;
+    for (std::size_t i = 0; i < partners.size() && (i == 0 || canAlternate); ++i)
+        adopt(partners[i], edge->vertex(), i % 2 == 1, shell);
+}
+
+/// Turns the faces of each shell like its first, and returns the shells.
+std::vector<FaceList> orientFacesAlike(Body& body) {
+    std::vector<FaceList> shells;
+    body.setFaceFlags(kOff, kFaceOriented);
+    for (Face* seed : facesOf(body)) {
+        if (seed->isFlagOn(kFaceOriented)) continue;
+        seed->setFlagOn(kFaceOriented);
+        FaceList& shell = shells.emplace_back(1, seed);
+        for (std::size_t i = 0; i < shell.size(); ++i) {
+            shell[i]->id.setNumber(static_cast<int>(shells.size()) - 1);
+            for (const Edge* edge : loopOf(shell[i])) adoptNeighbours(edge, shell);
+        }
+    }
+    return shells;
+}
+
+void turnOutward(Body& body) {
+    if (body.volume() < 0) body.negate().setFlagOff(kBodyNegated);
+}
+
+/// A body for each shell, which borrows its faces from the whole. They go back shell by shell, also after a throw.
+class BorrowedShells {
+public:
+    BorrowedShells(Body& owner, const std::vector<FaceList>& shells) : owner_(owner), bodies_(shells.size()) {
+        owner.setFaceList(nullptr);
+        for (std::size_t i = 0; i < shells.size(); ++i) {
+            Interval3d box;
+            for (Face* face : shells[i]) {
+                bodies_[i].addFace(face);
+                box += face->interval();
+            }
+            bodies_[i].setInterval(box);
+        }
+    }
+    BorrowedShells(const BorrowedShells&) = delete;
+    BorrowedShells& operator=(const BorrowedShells&) = delete;
+    ~BorrowedShells() {
+        for (Body& shell : bodies_) {
+            for (Face* face : deletable(facesOf(shell))) owner_.addFace(face);
+            shell.init(false);
+        }
+    }
+
+    std::vector<Body>& bodies() { return bodies_; }
+
+private:
+    Body& owner_;
+    std::vector<Body> bodies_;
+};
+
+void turnCavitiesInward(std::vector<Body>& shells) {
+    for (Body& shell : shells) turnOutward(shell);
+    ShellNesting nesting(shells);
+    std::vector<Body*> cavities;
+    for (Body& shell : shells)
+        if (nesting.isCavity(shell)) cavities.push_back(&shell);
+    for (Body* cavity : cavities) cavity->negate();
+}
+
+/// Leaves the faces grouped by shell, behind the caps.
+void orientShells(Body& body, std::vector<FaceList> shells, const FaceList& caps) {
+    for (Face* cap : caps) shells[cap->id.number()].push_back(cap);
+    turnCavitiesInward(BorrowedShells(body, shells).bodies());
+    body.setFaceList(unlinkIf(body.faceList(), std::not_fn(marked(kFaceOriented)), [](Face*) {}));
+    for (Face* cap : caps) body.addFace(cap);
+}
+
+// ---- Closing holes
+
+/// The free edges around each hole, against their direction. Empty unless all of them form loops.
+std::vector<std::vector<Edge*>> findRims(const Body& body) {
+    std::vector<Edge*> freeEdges;
+    for (const Vertex* vertex : verticesOf(body)) vertex->scratch.clear();
+    for (Edge* edge : edgesOf(body)) {
+        if (!isFree(edge) || endOf(edge)->scratch.as<Edge>()) continue;
+        endOf(edge)->scratch.set(edge);
+        freeEdges.push_back(edge);
+    }
+
+    std::vector<std::vector<Edge*>> rims;
+    for (const Edge* first : freeEdges) {
+        const Vertex* const start = endOf(first);
+        if (!start->scratch.as<Edge>()) continue;
+        std::vector<Edge*>& rim = rims.emplace_back();
+        for (const Vertex* at = start; rim.empty() || at != start; at = rim.back()->vertex()) {
+            if (!at->scratch.as<Edge>()) return {};
+            rim.push_back(at->scratch.as<Edge>());
+            at->scratch.clear();
+        }
+    }
+    return rims;
+}
+
+/// Adds a face for every hole, or none at all. Each takes the id of a face that it borders.
+FaceList capHoles(Body& body) {
+    const std::vector<std::vector<Edge*>> rims = findRims(body);
+    Body pending;
+    FaceList caps;
+    for (const std::vector<Edge*>& rim : rims) {
+        Face* const cap = caps.emplace_back(new Face(&pending));
+        for (const Edge* edge : rim)
+            (new Edge(endOf(edge), cap, nullptr, nullptr, nullptr))->setColor(edge->color(), false);
+        if (!cap->isPlanar()) return {};
+        cap->id = rim.front()->face()->id;
+    }
+
+    pending.init(false);
+    for (std::size_t i = 0; i < caps.size(); ++i) {
+        body.addFace(caps[i]);
+        auto freeEdge = rims[i].begin();
+        for (Edge* edge : loopFrom(caps[i]->edgeLoop()->next())) partnerWithPlainFace(*freeEdge++, edge);
+    }
+    return caps;
+}
+
+}  // namespace
+
+void deleteNullEdges(Face* face) {
+    int count = face->edgeCount();
+    for (Edge* edge : deletable(loopOf(face))) {
+        if (count <= 2 || !edge->point().isEqual(endPointOf(edge))) continue;
+        edge->remove();
+        delete edge;
+        --count;
+    }
+    face->modified();
+}
+
+void joinLooseFaces(Body& body, bool splitEdges) {
+    body.modified();
+    const std::vector<Vertex*> vertices = weldVertices(body);
+    const bool lostFaces = deleteCollapsedFaces(body);
+    if (splitEdges) splitEdgesAtVertices(body, vertices);
+    if (lostFaces) body.deleteUnusedVerticesSurfacesCurves();
+    partnerEdges(body);
+    body.deleteFaceIntervalsAndPlanes();
+}
+
+void partnerWithPlainFace(Edge* freeEdge, Edge* partner) {
+    freeEdge->setFlagOff(kEdgeApprox | kEdgeBridge);
+    freeEdge->addPartner(partner);
+}
+
+void Body::stitchFaces(bool splitEdges, bool orient, bool closeHoles) {
+    if (!vertexList()) return;
+    joinLooseFaces(*this, splitEdges);
+    std::vector<FaceList> shells;
+    if (orient) shells = orientFacesAlike(*this);
+    // The holes come first because an open shell has no inside, and the sign of its volume depends on where it lies.
+    const FaceList caps = closeHoles ? capHoles(*this) : FaceList();
+    if (shells.size() > 1) orientShells(*this, std::move(shells), caps);
+    turnOutward(*this);
+}
+
+}  // namespace Trivolex

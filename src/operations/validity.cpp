@@ -1,0 +1,190 @@
+// The validity check. The body may come from a hostile file, so no link is followed before it is known to be sound.
+#include "geometry/skew_order.h"
+#include "model/shells.h"
+#include "model/traversal.h"
+#include "operations/pointer_set.h"
+#include "operations/shell_nesting.h"
+
+namespace Trivolex {
+namespace {
+
+constexpr auto eInvalidBody = ErrorCode(-1997);
+
+constexpr int kProcessWideLevel = -1;
+constexpr int kNoChecking = 0;
+constexpr int kThoroughLevel = 2;
+constexpr int kRingSizeLimit = 10000;
+
+constexpr Flags kUsed = bit(31);             // of vertices, surfaces and curves
+constexpr Flags kEdgeRingPending = bit(31);  // the partner ring has yet to be checked
+
+int gValidityCheckingLevel = 1;
+int gCheckersAlive = 0;
+
+void require(bool condition) { throwUnless(condition, eInvalidBody); }
+
+double smallestVolume() { return gEpsAbsSqrd * gEpsAbs; }
+
+bool areFoldedTogether(const Face* a, const Face* b) {
+    const Vector3d &first = a->plane().normal, &second = b->plane().normal;
+    return first % second <= gEpsNorSqrd - 1 || first.isEqual(-second);
+}
+
+class ValidityChecker {
+public:
+    explicit ValidityChecker(const Body& body) : body_(body) { ++gCheckersAlive; }
+    ValidityChecker(const ValidityChecker&) = delete;
+    ValidityChecker& operator=(const ValidityChecker&) = delete;
+    ~ValidityChecker() { --gCheckersAlive; }
+
+    /// Throws unless the body is valid.
+    void check(int level) {
+        collectEntities();
+        checkCachedBox();
+        if (body_.isNull() && !body_.vertexList() && !body_.surfaceList() && !body_.curveList()) return;
+        require(faces_.size() >= 4 && edges_.size() >= 12 && vertices_.size() >= 4);
+        require(!hasCoincidentVertices());
+        checkFaces();
+        checkRings();
+        for (const Face* face : facesOf(body_)) require(!face->isSelfIntersecting());
+        checkEverythingIsUsed();
+        require(body_.isNegated() ? body_.volume() < -smallestVolume() : body_.volume() > smallestVolume());
+        if (level < kThoroughLevel) return;
+        require(!isBodySelfIntersecting(&body_));
+        checkShellNesting();
+    }
+
+private:
+    bool hasEdge(const Edge* edge) const { return edges_.contains(edge); }
+    bool hasVertex(const Vertex* vertex) const { return vertices_.contains(vertex); }
+    bool hasSurface(const Surface* surface) const { return !surface || surfaces_.contains(surface); }
+
+    /// Afterwards every list is known to end, and every loop to close.
+    void collectEntities() {
+        for (const Face* face : facesOf(body_)) {
+            require(faces_.insert(face) && face->edgeLoop());
+            for (const Edge* edge : loopOf(face)) require(edges_.insert(edge) && edge->next());
+        }
+        for (const Vertex* vertex : verticesOf(body_)) require(vertices_.insert(vertex) && vertex->point().isValid());
+        for (const Surface* surface : surfacesOf(body_)) require(surfaces_.insert(surface));
+        for (const Curve* curve : curvesOf(body_)) require(curves_.insert(curve));
+    }
+
+    void checkCachedBox() const {
+        const Interval3d cached = body_.interval();
+        const_cast<Body&>(body_).setFlagOff(kBodyIntervalValid);
+        const Interval3d& fresh = body_.interval();
+        require(cached.lo.isEqual(fresh.lo) && cached.hi.isEqual(fresh.hi));
+    }
+
+    bool hasCoincidentVertices() const {
+        const SkewOrder<Vertex*> order(verticesOf(body_), [](const Vertex* vertex) { return vertex->point(); });
+        return std::ranges::any_of(order, [&](const auto& entry) { return order.coincidentBefore(entry) != nullptr; });
+    }
+
+    /// Also marks what the faces use, and refreshes their planes.
+    void checkFaces() {
+        body_.setVertexFlags(kOff, kUsed);
+        body_.setSurfaceFlags(kOff, kUsed);
+        body_.setCurveFlags(kOff, kUsed);
+        for (const Face* face : facesOf(body_)) {
+            require(hasSurface(face->surface()));
+            if (face->surface()) face->surface()->setFlagOn(kUsed);
+            for (Edge* edge : loopOf(face)) checkLinks(edge, face);
+            require(face->edgeCount() >= 3 && face->area() > gEpsAbsSqrd);
+        }
+    }
+
+    void checkLinks(Edge* edge, const Face* face) {
+        require(edge->face() == face && edge->next()->prev() == edge);
+        require(hasEdge(edge->partner()) && !isFree(edge));
+        require(hasVertex(edge->vertex()) && edge->vertex() != endOf(edge));
+        edge->setFlagOn(kEdgeRingPending);
+        edge->vertex()->setFlagOn(kUsed);
+        if (!edge->curve()) return;
+        if (curves_.contains(edge->curve()))
+            edge->curve()->setFlagOn(kUsed);
+        else
+            usesForeignCurve_ = true;
+    }
+
+    /// Takes each ring once. One that is not manifold is left ordered about its last member in the body.
+    void checkRings() const {
+        std::vector<Edge*> nonManifold;
+        for (Edge* edge : edgesOf(body_)) {
+            if (!edge->isManifold())
+                nonManifold.push_back(edge);
+            else if (edge->isFlagOn(kEdgeRingPending))
+                checkRing(edge);
+        }
+        std::ranges::reverse(nonManifold);
+        for (Edge* edge : nonManifold) {
+            if (edge->isFlagOff(kEdgeRingPending)) continue;
+            int size = 0;
+            for (const Edge* member : ringOf(edge)) require(++size < kRingSizeLimit && !member->isBridge());
+            edge->orderPartnerEdgesAroundEulerEdge();
+            checkRing(edge);
+        }
+    }
+
+    /// Members that alternate in direction all the way round are even in number.
+    static void checkRing(Edge* edge) {
+        for (Edge* member : ringOf(edge)) {
+            const Edge* partner = member->partner();
+            require(partner->vertex() == endOf(member) && endOf(partner) == member->vertex());
+            require(member->isApprox() == edge->isApprox() && member->isBridge() == edge->isBridge());
+            require(!areFoldedTogether(member->face(), partner->face()));
+            member->setFlagOff(kEdgeRingPending);
+        }
+        require(!edge->isBridge() || edge->face()->plane().isEqual(faceAcross(edge)->plane()));
+    }
+
+    void checkEverythingIsUsed() const {
+        for (const Vertex* vertex : verticesOf(body_)) {
+            require(vertex->isFlagOn(kUsed));
+            for (const VertexSurfaceData* record : recordsOf(vertex))
+                require(hasSurface(record->surface()) && record->normal().lengthSqrd() > gEpsNorSqrd);
+        }
+        for (const Surface* surface : surfacesOf(body_)) require(surface->isFlagOn(kUsed));
+        for (const Curve* curve : curvesOf(body_)) require(curve->isFlagOn(kUsed));
+    }
+
+    /// A shell faces inward exactly if it lies in an odd number of others.
+    void checkShellNesting() const {
+        require(!usesForeignCurve_);  // such a body cannot be copied
+        Body solid = body_.copy();
+        if (solid.isNegated()) solid.negate();
+        std::vector<Body> shells = splitIntoShells(solid);
+        std::vector<bool> facedInward;
+        for (Body& shell : shells) {
+            require(std::abs(shell.volume()) > smallestVolume());
+            facedInward.push_back(shell.isNegated());
+            if (shell.isNegated()) shell.negate();
+        }
+        ShellNesting nesting(shells);
+        for (std::size_t i = 0; i < shells.size(); ++i) require(nesting.isCavity(shells[i]) == facedInward[i]);
+    }
+
+    const Body& body_;
+    PointerSet faces_, edges_, vertices_, surfaces_, curves_;
+    bool usesForeignCurve_ = false;
+};
+
+}  // namespace
+
+int setValidityCheckingLevel(int level) { return std::exchange(gValidityCheckingLevel, level); }
+
+int getValidityCheckingLevel() { return gValidityCheckingLevel; }
+
+bool Body::isValid(int level) const {
+    if (level == kProcessWideLevel) level = gValidityCheckingLevel;
+    if (level == kNoChecking || gCheckersAlive > 0) return true;
+    try {
+        ValidityChecker(*this).check(level);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace Trivolex

@@ -1,0 +1,246 @@
+#include "model/traversal.h"
+#include "support/checks.h"
+#include "support/shapes.h"
+
+#include <set>
+
+namespace Trivolex {
+namespace {
+
+using testing::ElementsAre;
+
+Body box(double x0, double y0, double z0, double x1, double y1, double z1) {
+    return boxBetween({x0, y0, z0}, {x1, y1, z1});
+}
+
+Body pin(double x, double y, double bottom, double top, int approx) {
+    return Body::cylinder(lineAlong({x, y, bottom}, {0, 0, top - bottom}), 1, approx);
+}
+
+/// Of volume 1.5, with its tip at (1, 1, 1).
+Body spinningTop() { return Body::tetrahedron({1, 1, 1}, {0, 0, 2}, {0, 3, 2}, {3, 0, 2}); }
+
+TEST(Boolean, TwoBoxesInEveryKindOfContact) {
+    struct Result {
+        double volume;
+        int faces;
+    };
+    const struct {
+        const char* name;
+        Point3d low, high;
+        Result results[3];
+    } kCases[] = {
+        {"far apart", {5, 5, 5}, {6, 6, 6}, {{28, 12}, {27, 6}, {0, 0}}},
+        {"the same", {0, 0, 0}, {3, 3, 3}, {{27, 6}, {0, 0}, {27, 6}}},
+        {"shifted along one axis", {1, 0, 0}, {4, 3, 3}, {{36, 6}, {9, 6}, {18, 6}}},
+        {"stacked", {0, 0, 3}, {3, 3, 6}, {{54, 6}, {27, 6}, {0, 0}}},
+        {"resting on a face", {1, 1, 3}, {2, 2, 4}, {{28, 11}, {27, 6}, {0, 0}}},
+        {"sharing an edge", {3, 3, 0}, {4, 4, 3}, {{30, 12}, {27, 6}, {0, 0}}},
+        {"sharing a corner", {3, 3, 3}, {4, 4, 4}, {{28, 12}, {27, 6}, {0, 0}}},
+        {"over a corner", {2, 2, 2}, {4, 4, 4}, {{34, 12}, {26, 9}, {1, 6}}},
+        {"through the middle", {1, 1, -1}, {2, 2, 4}, {{29, 16}, {24, 10}, {3, 6}}},
+        {"flush through the middle", {1, 1, 0}, {2, 2, 3}, {{27, 6}, {24, 10}, {3, 6}}},
+        {"enclosed", {1, 1, 1}, {2, 2, 2}, {{27, 6}, {26, 12}, {1, 6}}},
+        {"enclosing", {-1, -1, -1}, {4, 4, 4}, {{125, 6}, {0, 0}, {27, 6}}},
+    };
+    for (const auto& [name, low, high, results] : kCases) {
+        for (const Transf3d& motion : {Transf3d::kIdentity, awkwardMotion()}) {
+            for (const BoolOperType type : {kUnion, kSubtraction, kIntersection}) {
+                SCOPED_TRACE(testing::Message() << name << ", type " << type);
+                Body a = box(0, 0, 0, 3, 3, 3) * motion, b = boxBetween(low, high) * motion;
+                const Body result = a.boolOper(b, type, true, nullptr, false);
+                EXPECT_THAT(result, IsValidSolidOfVolume(results[type].volume));
+                EXPECT_EQ(result.faceCount(), results[type].faces);
+                for (const Body* operand : {&a, &b})
+                    EXPECT_TRUE(operand->isNull() && !operand->vertexList() && !operand->isNegated());
+            }
+        }
+    }
+}
+
+TEST(Boolean, NothingEverythingAndComplements) {
+    const auto everything = [] { return -Body(); };
+    EXPECT_THAT(unitCube() + Body(), IsValidSolidOfVolume(1));
+    EXPECT_THAT(Body() + unitCube(), IsValidSolidOfVolume(1));
+    EXPECT_THAT(unitCube() - Body(), IsValidSolidOfVolume(1));
+    EXPECT_THAT(unitCube() * everything(), IsValidSolidOfVolume(1));
+    EXPECT_THAT(everything() - unitCube(), IsValidSolidOfVolume(-1));
+    EXPECT_THAT(box(0, 0, 0, 2, 2, 2) * -unitCube(), IsValidSolidOfVolume(7));
+    EXPECT_THAT(-unitCube() * -box(5, 0, 0, 6, 1, 1), IsValidSolidOfVolume(-2));
+    for (const Body& nothing : {unitCube() * Body(), Body() - unitCube(), unitCube() - everything()})
+        EXPECT_TRUE(nothing.isNull() && !nothing.isNegated());
+    for (const Body& all : {unitCube() + everything(), everything() + unitCube(), unitCube() + -unitCube()})
+        EXPECT_TRUE(all.isNull() && all.isNegated());
+}
+
+TEST(Boolean, OneBodyAsBothOperands) {
+    Body a = unitCube();
+    EXPECT_THROWS_CODE(eBadInput, a.boolOper(a, BoolOperType(3), true, nullptr, false));
+    a += a;
+    a *= a;
+    const Body sum = a + a;
+    EXPECT_THAT(sum, IsValidSolidOfVolume(1));
+    EXPECT_TRUE(a.isNull());
+
+    a = sum;
+    EXPECT_TRUE((a - a).isNull());
+    EXPECT_TRUE(a.isNull());
+}
+
+TEST(Boolean, OperatorsConsumeAConstOperandAndAnUnknownTypeUnites) {
+    Body a = box(0, 0, 0, 2, 2, 2);
+    const Body b = unitCube();
+    a -= b;
+    EXPECT_THAT(a, IsValidSolidOfVolume(7));
+    EXPECT_TRUE(b.isNull());
+
+    Body c = unitCube();
+    EXPECT_THAT(a.boolOper(c, BoolOperType(7), true, nullptr, false), IsValidSolidOfVolume(8));
+}
+
+TEST(Boolean, FusesAVertexInAllItsFaces) {
+    EXPECT_THAT(box(1, 1, 1, 2, 2, 2) * (box(0, 1, 0, 3, 2, 1) + box(1, 0, 1, 3, 1, 3)), IsValidSolidOfVolume(0));
+    EXPECT_THAT(box(0, 0, 0, 4, 3, 2) - box(1, 1, 0, 2, 2, 2) + box(2, 0, 0, 3, 2, 1) + box(2, 1, 0, 3, 2, 2),
+                IsValidSolidOfVolume(22));
+}
+
+TEST(Boolean, RemembersACornerThatRestsOnAFace) {
+    const auto balanced = [] { return box(0, 0, 0, 2, 2, 1) + spinningTop(); };
+    EXPECT_THAT(balanced(), IsValidSolidOfVolume(5.5));
+    // A third of the top's height and 5/9 or 7/9 of its base lie outside the box.
+    EXPECT_THAT(balanced() + box(1, 0, 0, 4, 4, 3), IsValidSolidOfVolume(36 + 2 + 1.5 * 5 / 9));
+    EXPECT_THAT(balanced() + box(1, 1, 0, 4, 4, 3), IsValidSolidOfVolume(27 + 3 + 1.5 * 8 / 9));
+
+    const Body untouched = box(0, 0, 0, 2, 2, 1) - spinningTop();
+    EXPECT_THAT(untouched, IsValidSolidOfVolume(4));
+    EXPECT_EQ(untouched.edgeCount(), 24);
+}
+
+TEST(Boolean, PlateWithAHundredThroughAndBlindHoles) {
+    for (const Transf3d& motion : {Transf3d::kIdentity, awkwardMotion()}) {
+        Body inTurn = box(0, 0, 0, 31, 31, 2) * motion, atOnce = inTurn.copy(), pins;
+        for (int i = 0; i < 100; ++i) {
+            const Body tool = pin(2 + 3 * (i % 10), 2 + 3 * (i / 10), i % 2 ? 1 : 0, i % 3 ? 2 : 3, 12) * motion;
+            pins = together(tool.copy(), pins);
+            inTurn -= tool;
+        }
+        atOnce -= pins;
+        for (const Body* plate : {&inTurn, &atOnce}) {
+            EXPECT_THAT(*plate, IsValidSolidOfVolume(31 * 31 * 2 - 150 * polygonArea(1, 12)));
+            EXPECT_EQ(plate->faceCount(), 6 + 100 * 12 + 50);
+        }
+    }
+}
+
+TEST(Boolean, ManyShellsThatCutNothing) {
+    Body specks;
+    for (int i = 0; i < 60; ++i) specks = together(box(2 * i + 1, 1, 1, 2 * i + 2, 2, 2), specks);
+    const Body bars = box(0, 0, 0, 40.5, 3, 3) + box(80.5, 0, 0, 122, 3, 3);
+    EXPECT_THAT(specks * bars, IsValidSolidOfVolume(40));
+}
+
+// ---- What is carried through
+
+TEST(Boolean, FacesKeepColourAttributeAndSurface) {
+    int tag = 0;
+    Body plate = box(-2, -2, 0, 2, 2, 1), drill = pin(0, 0, -1, 2, 8);
+    plate.setColor(3);
+    drill.setColor(5);
+    for (Face* face : facesOf(plate)) face->setAttrib(&tag);
+    const Surface* cylinder = drill.surfaceList();
+
+    const Body result = plate - drill;
+    EXPECT_EQ(result.surfaceCount(), 1);
+    EXPECT_EQ(result.curveCount(), 0);
+    for (const Face* face : facesOf(result)) {
+        const bool isInHole = face->interval().length() < 2;
+        EXPECT_EQ(face->color(), isInHole ? 5u : 3u);
+        EXPECT_EQ(face->attrib(), isInHole ? nullptr : &tag);
+        EXPECT_EQ(face->surface(), isInHole ? cylinder : nullptr);
+        EXPECT_FALSE(face->edgeCount() > 8 && face->isFlagOn(kFaceConvex));
+        if (!isInHole) continue;
+        for (const Edge* edge : loopOf(face)) {
+            const bool isUpright = edge->vector().z != 0;
+            EXPECT_EQ(edge->isApprox(), isUpright);
+            EXPECT_EQ(edge->color(), isUpright ? 5u : gDefaultColor);
+        }
+    }
+}
+
+TEST(Boolean, SmoothNormalsGoWithTheirSurface) {
+    Body cylinder = pin(0, 0, 0, 1, 4);
+    cylinder.evaluateVertexSurfaceData();
+    // The corners of the cylinder stay as those of a plain prism around it.
+    Body prism = pin(0, 0, 0, 1, 4);
+    for (Face* face : facesOf(prism)) face->setSurface(nullptr);
+    const Body result = cylinder + (prism * Transf3d::scaling({0, 0, 0}, {1, 1, 1}) + box(-1, -1, 0, 1, 1, 1));
+    EXPECT_EQ(result.surfaceCount(), 0);
+    for (const Vertex* vertex : verticesOf(result)) EXPECT_EQ(vertex->vertexSurfaceDataList(), nullptr);
+}
+
+TEST(Boolean, SeamsStayUnlessMarkedAndOfOneColour) {
+    const auto stack = [](bool markSeams, Color upperColor) {
+        Body lower = unitCube(), upper = box(0, 0, 1, 1, 1, 2);
+        upper.setColor(upperColor);
+        const Body result = lower.boolOper(upper, kUnion, markSeams, nullptr, false);
+        EXPECT_THAT(result, IsValidSolidOfVolume(2));
+        const auto bridges = std::ranges::count_if(snapshot(edgesOf(result)), &Edge::isBridge);
+        return std::vector{result.faceCount(), static_cast<int>(bridges)};
+    };
+    EXPECT_THAT(stack(true, gDefaultColor), ElementsAre(6, 0));
+    EXPECT_THAT(stack(true, 9), ElementsAre(10, 8));
+    EXPECT_THAT(stack(false, gDefaultColor), ElementsAre(10, 0));
+}
+
+TEST(Boolean, OfCoincidentFacesTheFirstOperandsSurvive) {
+    Body a = unitCube(), b = unitCube();
+    a.setColor(3);
+    b.setColor(5);
+    const Body result = a + b;
+    for (const Face* face : facesOf(result)) EXPECT_EQ(face->color(), 3u);
+    for (const Edge* edge : edgesOf(result)) EXPECT_EQ(edge->color(), 3u);
+}
+
+/// Follows the set of faces by the notifications alone.
+struct FaceLedger : TopologyChangeCallback {
+    std::set<Entity*> faces;
+    int created = 0, deleted = 0;
+
+    void entityCreated(Entity*) override { ADD_FAILURE(); }
+    void facesMerged(Entity*, Entity*) override { ADD_FAILURE(); }
+    void entityDeleted(Entity* face) override { deleted += static_cast<int>(faces.erase(face)); }
+    void faceCreatedFrom(Entity* oldFace, Entity* newFace) override {
+        EXPECT_TRUE(faces.contains(oldFace));
+        EXPECT_GT(static_cast<Face*>(newFace)->area(), 0);
+        created += faces.insert(newFace).second;
+    }
+};
+
+TEST(Boolean, CallbackHearsOfEveryFaceThatComesOrGoes) {
+    Body bar = box(0, 0, 0, 3, 1, 1), saw = box(1, -1, -1, 2, 2, 2);
+    FaceLedger ledger;
+    for (const Body* body : {&bar, &saw})
+        for (Face* face : facesOf(*body)) ledger.faces.insert(face);
+
+    const Body halves = bar.boolOper(saw, kSubtraction, true, &ledger, false);
+    EXPECT_EQ(ledger.created, 4 * 2 + 2);
+    EXPECT_EQ(ledger.deleted, 4 + 6);
+    EXPECT_THAT(ledger.faces, testing::UnorderedElementsAreArray(snapshot(facesOf(halves))));
+}
+
+TEST(Boolean, FlatIntersectionsNarrowTheTolerance) {
+    // The wedge's underside rises through the top of the cube by half a tolerance over a fortieth of its length.
+    const auto cornersAfterUnion = [] {
+        Body wedge = box(0.25, 0.25, 1, 0.75, 0.75, 2);
+        wedge.rotate(lineAlong({0.25, 0, 1}, {0, 1, 0}), -1e-3).translate({0, 0, -gEpsAbs / 2});
+        return (unitCube() + wedge).vertexCount();
+    };
+    const int narrowed = cornersAfterUnion();
+    EXPECT_TRUE(setAdjustEpsAbsInFlatIntersections(false));
+    const int plain = cornersAfterUnion();
+    EXPECT_FALSE(setAdjustEpsAbsInFlatIntersections(true));
+    EXPECT_GT(narrowed, plain);
+}
+
+}  // namespace
+}  // namespace Trivolex
