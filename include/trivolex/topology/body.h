@@ -71,9 +71,76 @@ public:
     static Body cylinder(const Line3d& axis, double radius, int approx);
     /// @throws ePointsAreCoplanar
     static Body tetrahedron(const Point3d& p1, const Point3d& p2, const Point3d& p3, const Point3d& p4);
+    /// A tube that reaches the axis is cut off there, and a negative major radius then chooses its inner sheet, which
+    /// is shaped like a lemon. @throws eApproximationMustBeAtLeastFour, eBadAxis, eRadiusMustBePositive
+    static Body torus(const Line3d& axis, double majorRadius, double minorRadius, int majorApprox, int minorApprox);
+    /// The same as torus.
+    static Body torus_extension(const Line3d& axis, double majorRadius, double minorRadius, int majorApprox,
+                                int minorApprox);
+    /// A hollow cone. @throws eRadiusMustBePositive, eInnerRadiusMustBeSmallerThanOuterRadius, and what cone throws
+    static Body pipeConic(const Line3d& axis, const Vector3d& baseNormal, double outerRadius1, double innerRadius1,
+                          double outerRadius2, double innerRadius2, int approx);
+    static Body pipeConic(const Line3d& axis, double outerRadius1, double innerRadius1, double outerRadius2,
+                          double innerRadius2, int approx);
+    static Body pipe(const Line3d& axis, const Vector3d& baseNormal, double outerRadius, double innerRadius,
+                     int approx);
+    static Body pipe(const Line3d& axis, double outerRadius, double innerRadius, int approx);
+    /// A solid tube that bends about the centre by less than half a turn.
+    /// @throws eRadiusMustBePositive, eApproximationMustBeAtLeastFour, eEndCentersMustHaveEqualDistance,
+    ///         eMajorRadiusMustBeGreaterThanMinorRadius, eDestinationArgumentsAreColinearOrCoincident
+    static Body reducingElbow(const Point3d& centre, const Point3d& startCentre, const Point3d& endCentre,
+                              double radius1, double radius2, int bendApprox, int tubeApprox);
+    /// Both ends are horizontal, whatever the circle's normal; `approx` is rounded up to a multiple of 4.
+    /// @throws eBaseSizesMustBePositive, eRadiusMustBePositive, eApproximationMustBeAtLeastFour,
+    ///         eTopCircleMustLieAboveBaseRectangle
+    static Body rectangleToCircleReducer(const Point3d& corner, const Vector2d& sizes, const Circle3d& topCircle,
+                                         int approx);
 
-    // ---- Sweeps and lofts
+    // ---- Sweeps and lofts. A profile given as points and data is an augmented polygon that may run either way round;
+    // a null normal is fitted to the points. Its faults are thrown as expandAugmentedPolygonToSimplePolygon finds them.
 
+    /// @throws eApexMustNotLieInPolygon
+    static Body pyramid(const Point3d* points, PolygonVertexData** data, int count, const Vector3d& normal,
+                        const Point3d& apex);
+    /// The attributes, if any, go to the sides in order; all faces of one arc take the same.
+    /// @throws eNullVector, eExtrusionVectorMustNotBeParallelToPolygon, eBadInput for too few attributes
+    static Body extrusion(const Point3d* points, PolygonVertexData** data, int count, const Vector3d& normal,
+                          const Vector3d& vector, const std::vector<void*>* sideAttributes);
+    static Body extrusion(const Point3d* points, PolygonVertexData** data, int count, const Vector3d& normal,
+                          const Vector3d& vector);
+    /// The far end is perpendicular to the vector, and is scaled and twisted about the image of the fixed point.
+    /// @throws also eFixedPointMustLieInPolygonPlane, and what extrusionAlongPath throws
+    static Body extrusion(const Point3d* points, PolygonVertexData** data, int count, const Vector3d& normal,
+                          const Vector3d& vector, const Point3d& fixedPoint, double scale, double twist);
+    /// About the line from the first point to the last, by a positive angle.
+    /// @throws eAngleMustNotBeZero, eBadAxis, eAxisOfRevolutionIntersectsPolygon, and for data at those two points
+    ///         eFirstAndLastVertexInEndpointRevolutionMustNotBeFilleted,
+    ///         eArcBetweenLastAndFirstVertexNotAllowedForEndpointRevolution
+    static Body endpointRevolution(const Point3d* points, PolygonVertexData** data, int count, const Vector3d& normal,
+                                   double angle, int approx);
+    /// About the axis as projected into the profile's plane; clockwise for a negative angle.
+    /// @throws eBadAxis, eAngleMustNotBeZero, eAxisOfRevolutionMustLieInPolygonPlane, eFixedPointMustLieInPolygonPlane,
+    ///         eAxisOfRevolutionIntersectsPolygon, and what extrusionAlongPath throws
+    static Body axisRevolution(const Point3d* points, PolygonVertexData** data, int count, const Vector3d& normal,
+                               const Line3d& axis, double angle, int approx, const Point3d& fixedPoint, double scale,
+                               double twist);
+    /// The fixed point is the origin, so the profile's plane must pass through that.
+    static Body axisRevolution(const Point3d* points, PolygonVertexData** data, int count, const Vector3d& normal,
+                               const Line3d& axis, double angle, int approx);
+    /// Sweeps the start profile along the path, mitring the corners. On the way it turns into the end profile, unless
+    /// that body is empty, and is scaled and twisted about the image of the fixed point. Both profiles are slid along
+    /// the path until their planes hold its ends. They must face along it when there is an end profile or a map, unless
+    /// `autoMorph` computes the map. The tables, if not empty, renumber the map's indices. With `strict`, a sweep that
+    /// folds back throws eExtrusionBodyLooksSelfIntersecting.
+    static Body extrusionAlongPath(const Body& start, const Body& end, const Point3d* pathPoints,
+                                   PolygonVertexData** pathData, int pathCount, bool closed, bool strict,
+                                   const Point3d& fixedPoint, double scale, double twist, const MorphingMap& map,
+                                   bool autoMorph, std::vector<int> startIndices, std::vector<int> endIndices);
+    /// Joins profiles, whose faces should face from the first toward the last, by a map for each pair; `maps` may be
+    /// null or hold nulls. Leaves in the scratch slot of each profile edge the lateral half-edge that runs along it.
+    /// A bridge in a profile becomes a double wall, which cleanUpNonManifoldEdgesAndCoincidentFaces removes.
+    /// @throws eAtLeastTwoProfilesExpected, eBodyCannotBeClosed, eEdgesOfFirstProfileCannotBeMarkedApproximating, and
+    ///         what checkProfile and checkMorphingMap throw
     static Body skin(Body* const* profiles, int count, bool closed, bool splitQuads, const MorphingMap* const* maps,
                      bool approxProfileEdges, bool checkProfiles);
 

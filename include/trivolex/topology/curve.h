@@ -26,6 +26,7 @@ public:
 
     mutable int index = 0;  ///< the position in the body's list when that was last saved
     mutable WorkSlot scratch;
+    std::uint64_t sourceTag = 0;  ///< names the PolygonVertexData of which it was made, if any
 
 private:
     Curve* next_ = nullptr;

@@ -1,0 +1,55 @@
+#include "construction/morphing_steps.h"
+
+namespace Trivolex {
+namespace {
+
+// Left on the edges of an intermediate profile.
+constexpr Flags kEdgeSplitInserted = bit(30);  // starts at none of the caller's entries
+constexpr Flags kEdgeSplitApprox = bit(29);    // belongs to a run with kMorphingMapApproxEdges
+
+}  // namespace
+
+void makeIndexToEdgeMap(int count, const Body& body, const MorphingMap& map, Darray& edges) {
+    edges.init();
+    const std::vector<Edge*> loop = profileEdges(body);
+    const int loopCount = static_cast<int>(loop.size());
+    if (count <= 0 || loopCount == 0) return;
+    throwUnless(!map.isNull() || count == loopCount, eBadInput);
+
+    std::vector<Edge*> paired(count);
+    forEachStep(map, count, loopCount, [&](const MorphingStep& step) {
+        if (step.advances1 && !paired[step.i1]) paired[step.i1] = loop[step.i2];
+    });
+    throwUnless(std::ranges::count(paired, nullptr) == 0, eBadMorphingMap);
+    for (Edge* edge : paired) edges.add(edge);
+}
+
+void splitMorphingMap(const Body& start, const Body& end, const MorphingMap& map, Body& mid, MorphingMap& midMap,
+                      MorphingMap& startToMid, MorphingMap& midToEnd) {
+    mid.init();
+    midMap.init();
+    startToMid.init();
+    midToEnd.init();
+
+    const std::vector<Edge*> startEdges = profileEdges(start);
+    const int startCount = static_cast<int>(startEdges.size()), endCount = static_cast<int>(profileEdges(end).size());
+    auto* face = new Face(&mid);
+    forEachStep(map, startCount, endCount, [&](const MorphingStep& step) {
+        auto* edge = new Edge(new Vertex(startEdges[step.i1]->point(), &mid), face, nullptr, nullptr, nullptr);
+        edge->setFlag(kEdgeSplitInserted, step.flags & kMorphingMapInserted);
+        edge->setFlag(kEdgeSplitApprox, step.flags & kMorphingMapApproxEdges);
+
+        const int index = midMap.length(), flags = step.flags & (kMorphingMapInserted | kMorphingMapApproxEdges);
+        startToMid.add(step.i1, index, flags & kMorphingMapInserted);
+        midMap.add(index, index, flags);
+        midToEnd.add(index, step.i2, flags);
+    });
+    if (face->edgeLoop()) face->setEdgeLoop(face->edgeLoop()->next());
+
+    const int midCount = midMap.length();
+    checkMorphingMap(startToMid, startCount, midCount);
+    checkMorphingMap(midMap, midCount, midCount);
+    checkMorphingMap(midToEnd, midCount, endCount);
+}
+
+}  // namespace Trivolex
