@@ -1,7 +1,6 @@
 // The second way: the prism between the face and its moved image is united with the body or subtracted from it.
-#include <trivolex/operations.h>
-
 #include "model/edge_index.h"
+#include "operations/boolean/boolean_algorithm.h"
 #include "operations/move_face/move_face_algorithm.h"
 #include "operations/move_face/track_face_callback.h"
 
@@ -51,7 +50,8 @@ bool foldLoop(const Face* face) {
 Face* MoveFaceAlgorithm::sweep() {
     TrackFaceCallback tracker(buildSweepBody());
     const bool markSeams = alongNormal_ || translateFace_;
-    body_ = body_.boolOper(sweepBody_, distance_ > 0 ? kUnion : kSubtraction, markSeams, &tracker, false);
+    const BoolOperType type = distance_ > 0 ? kUnion : kSubtraction;
+    body_ = BooleanAlgorithm(&tracker).run(body_, sweepBody_, type, markSeams, &tracker, false);
     if (alongNormal_) restoreSurfacesAfterBoolean(tracker);
     return tracker.faces().empty() ? nullptr : tracker.faces().front();
 }
