@@ -8,6 +8,7 @@
 #include <trivolex/exchange.h>
 #include <trivolex/factories.h>
 #include <trivolex/geometry.h>
+#include <trivolex/module.h>
 #include <trivolex/operations.h>
 #include <trivolex/settings.h>
 #include <trivolex/topology.h>
