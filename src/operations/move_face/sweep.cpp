@@ -49,10 +49,13 @@ bool foldLoop(const Face* face) {
 
 Face* MoveFaceAlgorithm::sweep() {
     TrackFaceCallback tracker(buildSweepBody());
+    const bool wasValid = body_.isValid(2);
     const bool markSeams = alongNormal_ || translateFace_;
     const BoolOperType type = distance_ > 0 ? kUnion : kSubtraction;
     body_ = BooleanAlgorithm(&tracker).run(body_, sweepBody_, type, markSeams, &tracker, false);
     if (alongNormal_) restoreSurfacesAfterBoolean(tracker);
+    // Where the prism all but grazes a face, the Boolean can go wrong without noticing.
+    throwUnless(!wasValid || body_.isValid(2), eFaceCanNotBeMoved);
     return tracker.faces().empty() ? nullptr : tracker.faces().front();
 }
 

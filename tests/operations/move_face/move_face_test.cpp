@@ -14,6 +14,9 @@ using testing::ElementsAre;
 struct Mode {
     const char* name;
     bool alongNormal, translateFace;
+    bool operator==(const Mode& other) const {
+        return alongNormal == other.alongNormal && translateFace == other.translateFace;
+    }
 };
 constexpr Mode kSlide{"slide", true, false}, kLift{"lift", true, true}, kShear{"shear", false, true},
     kExtrude{"extrude", false, false};
@@ -246,7 +249,7 @@ TEST(MoveFace, OpensTheSeamToACoplanarNeighbour) {
         Face* top =
             firstOf(facesOf(body), [](Face* face) { return face->color() == 5 && face->plane().normal.z > 0.5; });
         const Face* moved = move(body, top, kUp, mode);
-        EXPECT_THAT(body, IsValidSolidOfVolume(mode.translateFace && !mode.alongNormal ? 48 : 42));
+        EXPECT_THAT(body, IsValidSolidOfVolume(mode == kShear ? 48 : 42));
         for (const Edge* edge : loopOf(moved)) EXPECT_FALSE(edge->isBridge());
     }
 }
@@ -262,7 +265,7 @@ TEST(MoveFace, GivesNewFacesTheColoursAndAttributesOfThoseTheyProlong) {
             face->setAttrib(&planes.emplace_back(face->plane()));
         }
         const Face* moved = move(body, topAt(body, 2), kUp, mode);
-        EXPECT_EQ(body.faceCount(), mode.alongNormal || mode.translateFace ? 10 : 18);
+        EXPECT_EQ(body.faceCount(), mode == kExtrude ? 18 : 10);
         for (const Face* face : facesOf(body)) {
             const Plane& source = planes.at(face->color() - 10);
             EXPECT_EQ(face->attrib(), &source);
@@ -361,48 +364,54 @@ Body randomSolid(Random& random) {
     return body;
 }
 
+/// Moves a random face of a random solid, checks what comes of it, and returns the code thrown.
+ErrorCode checkRandomMove(Random& random, Body body, const Mode& mode) {
+    Face* face = snapshot(facesOf(body)).at(random.integer(0, body.faceCount() - 1));
+    const Transf3d place = random.integer(0, 1) ? random.motion(5) : Transf3d::kIdentity;
+    const Vector3d vector = place * (random.integer(0, 1) ? face->plane().normal * random.integer(-3, 3)
+                                                          : random.point(-1.5, 1.5).toVector3d());
+    body.transform(place);
+    const double volume = enclosedVolume(body), area = face->area(), rise = face->plane().normal % vector;
+    const Plane start = face->plane();
+
+    Face* moved = nullptr;
+    const ErrorCode code = codeThrownBy([&] { moved = move(body, face, vector, mode); });
+    if (code == eInvalidVector) {
+        EXPECT_THAT(body, IsValidSolidOfVolume(volume));
+        return code;
+    }
+    if (code != eOk) {
+        EXPECT_EQ(code, eFaceCanNotBeMoved);
+        EXPECT_TRUE(body.isNull());
+        return code;
+    }
+    EXPECT_EQ(structuralFault(body), "");
+    EXPECT_TRUE(body.isValid(2));
+    EXPECT_EQ(moved, firstOf(facesOf(body), [&](const Face* live) { return live == moved; }));
+    if (mode == kShear) return code;
+
+    for (const Point3d& corner : moved ? cornersOf(moved) : std::vector<Point3d>())
+        EXPECT_NEAR(start.dist(corner), rise, gEpsAbs);
+    // The cross-section of what was added or removed; only a sliding face can grow.
+    const double gain = (enclosedVolume(body) - volume) / rise;
+    EXPECT_GT(gain, 0);
+    EXPECT_TRUE(mode == kSlide || gain < area + 1e-6);
+    return code;
+}
+
 TEST(MoveFace, SucceedsValidlyOrSaysWhyNot) {
-    std::map<std::string, std::map<ErrorCode, int>> tally;
-    forEachSeed(400, [&](Random& random) {
+    std::map<const Mode*, std::map<ErrorCode, int>> tally;
+    forEachSeed(1000, [&](Random& random) {
         Body body = randomSolid(random);
         const Mode& mode = kModes[random.integer(0, 3)];
-        Face* face = snapshot(facesOf(body)).at(random.integer(0, body.faceCount() - 1));
-        const Transf3d place = random.integer(0, 1) ? random.motion(5) : Transf3d::kIdentity;
-        const Vector3d vector = place * (random.integer(0, 1) ? face->plane().normal * random.integer(-3, 3)
-                                                              : random.point(-1.5, 1.5).toVector3d());
-        body.transform(place);
-        const double volume = enclosedVolume(body), area = face->area(), rise = face->plane().normal % vector;
-        const Plane target(face->plane().normal, face->plane().d - rise);
-
-        Face* moved = nullptr;
-        const ErrorCode code = codeThrownBy([&] { moved = move(body, face, vector, mode); });
-        ++tally[mode.name][code];
-        if (code == eInvalidVector) {
-            EXPECT_THAT(body, IsValidSolidOfVolume(volume));
-        } else if (code != eOk) {
-            EXPECT_EQ(code, eFaceCanNotBeMoved);
-            EXPECT_TRUE(body.isNull());
-        } else {
-            EXPECT_EQ(structuralFault(body), "");
-            EXPECT_TRUE(body.isValid(2));
-            if (moved) {
-                EXPECT_THAT(snapshot(facesOf(body)), testing::Contains(moved));
-            }
-            if (mode.translateFace && !mode.alongNormal) return;
-            if (moved) {
-                EXPECT_THAT(facesOn(body, target), testing::Contains(moved));
-            }
-            const double gain = (enclosedVolume(body) - volume) / rise;
-            EXPECT_GT(gain, 0);
-            if (mode.alongNormal == mode.translateFace) {
-                EXPECT_LT(gain, area + 1e-6);
-            }
-        }
+        ++tally[&mode][checkRandomMove(random, body, mode)];
     });
     for (auto& [mode, counts] : tally) {
-        std::printf("%-8s moved %d, bad vector %d, cannot be moved %d\n", mode.c_str(), counts[eOk],
+        std::printf("%-8s moved %d, bad vector %d, cannot be moved %d\n", mode->name, counts[eOk],
                     counts[eInvalidVector], counts[eFaceCanNotBeMoved]);
-        EXPECT_GT(counts[eOk], counts[eFaceCanNotBeMoved]);
+        // Tilting sides and sliding corners often run into each other; a straight prism hardly ever fails.
+        const double failuresPerMove = *mode == kShear ? 1.5 : *mode == kSlide ? 0.2 : 0.02;
+        EXPECT_LE(counts[eFaceCanNotBeMoved], 5 + failuresPerMove * counts[eOk]);
     }
 }
 
