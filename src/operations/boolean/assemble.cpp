@@ -26,19 +26,30 @@ void reconcileRing(Edge* edge) {
         member->setFlagOff(kEdgeBridge | kEdgeOnIntersection | (isSmooth ? 0 : kEdgeApprox));
 }
 
+bool isBetweenCoplanarFaces(const Edge* edge) {
+    return edge->face() == faceAcross(edge) || edge->face()->plane().isEqual(faceAcross(edge)->plane());
+}
+
 /// Checks that the result is closed, and returns one half-edge of each intersection edge in it.
 std::vector<Edge*> finishEdges(const Body& result) {
     throwUnless(result.isNull() || *edgesOf(result).begin(), eFacesWithoutVertices);
     std::vector<Edge*> intersectionEdges;
     for (const Face* face : facesOf(result)) {
-        if (face->isFlagOff(kFaceSetAside)) face->deleteInterval();
+        const bool mayHaveChanged = face->isFlagOff(kFaceSetAside);
+        if (mayHaveChanged) face->deleteInterval();
         face->deleteProjInterval();
         for (Edge* edge : loopOf(face)) {
             throwUnless(edge->face() == face, eEdgeInWrongFace);
             throwUnless(!isFree(edge), eFreeEdgeInResult);
-            if (!isOnIntersection(edge)) continue;
-            reconcileRing(edge);
-            intersectionEdges.push_back(edge);
+            if (!mayHaveChanged) continue;
+            throwUnless(edge->next() != edge->prev() && edge->vertex() != endOf(edge), eDegenerateLoop);
+            if (isOnIntersection(edge)) {
+                reconcileRing(edge);
+                intersectionEdges.push_back(edge);
+            } else if (edge->isBridge() && !isBetweenCoplanarFaces(edge)) {
+                // Vertices within the tolerance of a face have tilted its pieces against each other.
+                edge->setBridgeFlag(kOff);
+            }
         }
     }
     return intersectionEdges;
@@ -47,7 +58,7 @@ std::vector<Edge*> finishEdges(const Body& result) {
 /// Makes bridges of the edges between coplanar faces, across which the merge that follows then joins those.
 void markCoplanarSeams(std::span<Edge* const> intersectionEdges) {
     for (Edge* edge : intersectionEdges) {
-        if (!edge->isManifold() || !edge->face()->plane().isEqual(faceAcross(edge)->plane())) continue;
+        if (!edge->isManifold() || !isBetweenCoplanarFaces(edge)) continue;
         edge->setBridgeFlag(kOn);
         edge->setColor(gDefaultColor, true);
     }

@@ -29,30 +29,29 @@ const Face* nearestFaceOfOtherOperand(const Edge* edge) {
 }
 
 /// The side of the piece to the left of the edge.
-Flags markFromIntersectionEdge(const Edge* edge) {
+Flags markFromIntersectionEdge(const Edge* edge, const CrossingLine& line) {
     const Vector3d& normal = edge->face()->plane().normal;
-    const Vector3d& other = nearestFaceOfOtherOperand(edge)->plane().normal;
-    if (normal.isParallelNorm(other)) return normal % other > 0 ? kOnAlike : kOnOpposite;
+    const Face* nearest = nearestFaceOfOtherOperand(edge);
+    const Vector3d& other = nearest->plane().normal;
+    if (line.areParallel(edge->face(), nearest)) return normal % other > 0 ? kOnAlike : kOnOpposite;
 
     const Vector3d along = (other * normal).normalize();
     throwUnless(!along.isNull(), eNullIntersectionDirection);
     return edge->vector() % along > 0 ? kOutside : kInside;
 }
 
-/// The side that has reached any half-edge of the piece, or else that which its first intersection edge tells.
-Flags sideOfPiece(const Edge* start) {
+/// The side that has reached the piece from its neighbours, or that its intersection edges tell. One of these would do;
+/// but where the tolerance has let the cuts fall inconsistently they differ, and the result would be wrong.
+Flags sideOfPiece(const Edge* start, const CrossingLine& line) {
     Flags sides = 0;
     int length = 0;
     for (const Edge* edge : loopFrom(start)) {
-        sides |= sideOf(edge);
+        sides |= isOnIntersection(edge) ? markFromIntersectionEdge(edge, line) : sideOf(edge);
         throwUnless(++length <= kMostEdgesInPiece, ePieceTooLarge);
     }
-    throwUnless(std::popcount(sides) <= 1, ePieceOnTwoSides);
-    if (sides) return sides;
-
-    const Edge* onIntersection = firstOf(loopFrom(start), isOnIntersection);
-    throwUnless(onIntersection, eNoPartnerInOtherOperand);
-    return markFromIntersectionEdge(onIntersection);
+    throwUnless(sides != 0, eNoPartnerInOtherOperand);
+    throwUnless(std::has_single_bit(sides), ePieceOnTwoSides);
+    return sides;
 }
 
 }  // namespace
@@ -134,7 +133,7 @@ void BooleanAlgorithm::spreadQueued() {
 }
 
 void BooleanAlgorithm::spreadMarks(Edge* start) {
-    const Flags side = sideOfPiece(start);
+    const Flags side = sideOfPiece(start, line_);
     for (Edge* edge : loopFrom(start)) {
         edge->setFlagOn(kEdgeSpread | side);
         if (isOnIntersection(edge)) continue;

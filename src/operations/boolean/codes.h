@@ -62,6 +62,7 @@ inline constexpr auto eFreeEdgeInResult = ErrorCode(1073);
 inline constexpr auto eTooManyPartners = ErrorCode(1092);
 inline constexpr auto ePieceTooLarge = ErrorCode(1093);
 inline constexpr auto eNullIntersectionDirection = ErrorCode(1099);
+inline constexpr auto eDegenerateLoop = ErrorCode(1326);
 
 // ---- Testing for contact
 

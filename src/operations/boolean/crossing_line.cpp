@@ -7,6 +7,8 @@
 namespace Trivolex {
 namespace {
 
+constexpr double kLeastSine = 0.01;
+
 bool gAdjustEpsAbsInFlatIntersections = true;
 
 /// The number of half-edges of a loop that is too short to be worth indexing; else 0.
@@ -16,7 +18,17 @@ int shortLoopLength(const Face* face) {
     return isLong ? 0 : length;
 }
 
+bool liesInPlaneOf(const Face* face, const Face* other) {
+    const Plane& plane = other->plane();
+    return !firstOf(loopOf(face), [&](const Edge* edge) { return std::abs(plane.dist(edge->point())) > gEpsAbs; });
+}
+
 }  // namespace
+
+bool areFlush(const Face* a, const Face* b) {
+    return sqr(a->plane().normal % b->plane().normal) > 1 - sqr(kLeastSine) &&
+           (liesInPlaneOf(a, b) || liesInPlaneOf(b, a));
+}
 
 bool setAdjustEpsAbsInFlatIntersections(bool adjust) { return std::exchange(gAdjustEpsAbsInFlatIntersections, adjust); }
 
@@ -36,7 +48,6 @@ public:
 private:
     /// Where the planes meet at a flat angle, a point close to both may still be far from their common line.
     bool isOnLine(const Point3d& point, double distance) const {
-        constexpr double kLeastSine = 0.01;
         if (!gAdjustEpsAbsInFlatIntersections || std::abs(distance) <= gEpsAbs * kLeastSine) return true;
         const double tolerance = gEpsAbs * std::max((own_.normal * other_.normal).length(), kLeastSine);
         return std::abs(distance) <= tolerance || std::abs(other_.dist(own_.project(point))) <= tolerance;
@@ -52,6 +63,10 @@ bool CrossingLine::computeVertexSigns(const FacePair& pair) {
     const Vector3d &m = pair[0]->plane().normal, &n = pair[1]->plane().normal;
     throwUnless(!m.isNull() && !n.isNull(), eBadPlane);
     if (m.isParallelNorm(n)) return false;
+    if (areFlush(pair[0], pair[1])) {
+        flushPairs_.insert(std::minmax<const Face*>(pair[0], pair[1], std::less<>()));
+        return false;
+    }
 
     int edgeCount = 0;
     for (const int k : {0, 1}) edgeCount += findCrossings(pair[k], SideOfPlane(pair[k], pair[1 - k]), crossings_[k]);
@@ -84,6 +99,10 @@ int CrossingLine::findCrossings(const Face* face, const SideOfPlane& side, std::
     const LoopRuns& runs = longLoops_.try_emplace(face, face).first->second;
     runs.forEachNear(side.plane(), scan);
     return runs.edgeCount();
+}
+
+bool CrossingLine::areParallel(const Face* a, const Face* b) const {
+    return a->plane().normal.isParallelNorm(b->plane().normal) || flushPairs_.contains(std::minmax(a, b, std::less<>()));
 }
 
 void CrossingLine::countSplit(const Face* face) {

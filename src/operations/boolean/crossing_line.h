@@ -6,9 +6,15 @@
 #include "operations/boolean/face_pairs.h"
 #include "operations/boolean/loop_runs.h"
 
+#include <set>
 #include <unordered_map>
 
 namespace Trivolex {
+
+/// Whether two faces count as lying in one plane although their normals differ by more than gEpsNor: they meet at a
+/// flat angle, and one is nowhere farther than gEpsAbs from the other's plane. Such faces have no common line to speak
+/// of, and their neighbours take them for coplanar.
+bool areFlush(const Face* a, const Face* b);
 
 /// A place where a loop meets the other face's plane.
 struct LoopCrossing {
@@ -85,6 +91,7 @@ public:
     /// In order along the line.
     std::span<CrossingPoint* const> points() const { return order_; }
 
+    bool areParallel(const Face* a, const Face* b) const;
     /// To be called when a half-edge of the face's loop has been split.
     void countSplit(const Face* face);
 
@@ -97,6 +104,7 @@ private:
     void intersectionAxis(const FacePair& pair);
 
     std::unordered_map<const Face*, LoopRuns> longLoops_;
+    std::set<std::pair<const Face*, const Face*>> flushPairs_;
     std::vector<LoopCrossing> crossings_[2];
     std::vector<CrossingPoint> store_;  // reserved in full, so that the points stay in place
     std::vector<CrossingPoint*> order_;

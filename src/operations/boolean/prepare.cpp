@@ -21,6 +21,7 @@ void BooleanAlgorithm::prepare() {
                 face->setFlagOn(kFaceSetAside | side);
                 setAside_.push_back(face);
             } else {
+                face->plane();  // fixes it before vertices of the other operand, slightly off it, enter the loop
                 sortedFaces_[k].push_back(face);
             }
         }
