@@ -54,7 +54,9 @@ bool MoveFaceAlgorithm::relocateVertices() {
     applyNewPositions();
     if (!alongNormal_) replaneSideFaces();
 
-    const bool valid = body_.isValid(2);
+    // Edges that slide past each other turn the face over, which can leave a valid body that nobody asked for.
+    const bool turnedOver = alongNormal_ && face_->plane().normal % direction_ < 0;
+    const bool valid = !turnedOver && body_.isValid(2);
     throwUnless(valid || alongNormal_, eFaceCanNotBeMoved);
     valid ? moveCurves() : restoreVertexPositions();
     deleteSavedSurfaces();

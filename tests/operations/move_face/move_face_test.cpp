@@ -179,7 +179,12 @@ TEST(MoveFace, LeavesTheBodyAloneWhenTheRequestIsBad) {
 TEST(MoveFace, EmptiesTheBodyWhenTheMoveFails) {
     const auto touchingAlongAnEdge = [] { return block() + boxBetween({4, 0, 2}, {5, 3, 3}); };
     const auto underACeiling = [] { return together(cylinder(), boxBetween({-5, -5, 3}, {5, 5, 4})); };
+    const auto narrowLedge = [] {  // the sides of the ledge meet at z = 1, and its corners can slide on past that
+        const Point3d profile[] = {{0, 0, 0}, {3, 0, 0}, {3, 0, 4}, {1.5, 0, 4}, {0.5, 0, 2}, {0, 0, 2}};
+        return Body::extrusion(profile, nullptr, 6, -Vector3d::kYDir, Vector3d::kYDir);
+    };
     const std::tuple<const char*, Body (*)(), Mode, Vector3d> failures[] = {
+        {"face turned over", narrowLedge, kSlide, {0, 0, -1.5}},
         {"inside out", block, kShear, {0, 0, -3}},
         {"into another lump, with surfaces set aside", underACeiling, kShear, {1, 0, 1.5}},
         {"beyond the apex", cone, kSlide, {0, 0, 5}},
@@ -350,15 +355,17 @@ TEST(MoveFace, TakesTheCirclesOfItsLoopAlong) {
     EXPECT_EQ(move(narrowed, topAt(narrowed, 2), kUp, kSlide)->edgeLoop()->curve()->type(), Curve::kUnspecified);
 }
 
-/// Blocks and bars on a coarse grid, so that faces are often flush, before the move and after it.
+/// Blocks and bars on a coarse grid, so that faces are often flush, before the move and after it. Some are plainly
+/// tilted: faces that are all but flush would try the Booleans that build the solid, not the move.
 Body randomSolid(Random& random) {
     Body body = boxBetween({0, 0, 0}, {4, 4, 4});
     for (int cuts = random.integer(1, 4); cuts > 0; --cuts) {
-        const Point3d corner(random.integer(-1, 3), random.integer(-1, 3), random.integer(-1, 3));
-        const Vector3d sizes(random.integer(1, 3), random.integer(1, 3), random.integer(1, 3));
+        const Point3d corner = IntPoint3d{random.integer(-1, 3), random.integer(-1, 3), random.integer(-1, 3)};
+        const Vector3d sizes = IntVector3d{random.integer(1, 3), random.integer(1, 3), random.integer(1, 3)};
         const int kind = random.integer(0, 5);
         Body tool = kind > 0 ? Body::box(corner, sizes) : roundBar(corner, sizes.z, 0.8, 0.4 * sizes.x, 8);
-        if (kind == 1) tool.rotate(lineAlong(corner, random.direction()), random.between(0, 1));
+        const Line3d axis(corner, random.direction());
+        if (kind == 1) tool.rotate(axis, random.between(0.05, 1));
         body = random.integer(0, 1) ? body + tool : body - tool;
     }
     return body;
