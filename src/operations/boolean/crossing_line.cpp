@@ -35,13 +35,13 @@ bool setAdjustEpsAbsInFlatIntersections(bool adjust) { return std::exchange(gAdj
 /// Tells on which side of another face's plane the vertices of a face lie.
 class CrossingLine::SideOfPlane {
 public:
-    SideOfPlane(const Face* face, const Face* other) : own_(face->plane()), other_(other->plane()) {}
+    SideOfPlane(const Face* face, const Face* other) : own_(face->plane()), other_(other->plane()), otherFace_(other) {}
 
     const Plane& plane() const { return other_; }
 
     int sign(const Edge* edge) const { return sign(edge, other_.dist(edge->point())); }
     int sign(const Edge* edge, double distance) const {
-        if (std::abs(distance) <= gEpsAbs && isOnLine(edge->point(), distance)) return 0;
+        if (std::abs(distance) <= gEpsAbs && (isOnLine(edge->point(), distance) || isShared(edge->vertex()))) return 0;
         return distance > 0 ? 1 : -1;
     }
 
@@ -53,8 +53,14 @@ private:
         return std::abs(distance) <= tolerance || std::abs(other_.dist(own_.project(point))) <= tolerance;
     }
 
+    /// A corner of both faces is on their line, even if the other face is as warped as the tolerance allows.
+    bool isShared(const Vertex* vertex) const {
+        return firstOf(loopOf(otherFace_), [&](const Edge* edge) { return edge->vertex() == vertex; });
+    }
+
     const Plane& own_;
     const Plane& other_;
+    const Face* otherFace_;
 };
 
 /// Finds where each loop meets the other's plane, and returns whether both do. Faces in parallel planes never count as
@@ -102,7 +108,8 @@ int CrossingLine::findCrossings(const Face* face, const SideOfPlane& side, std::
 }
 
 bool CrossingLine::areParallel(const Face* a, const Face* b) const {
-    return a->plane().normal.isParallelNorm(b->plane().normal) || flushPairs_.contains(std::minmax(a, b, std::less<>()));
+    return a->plane().normal.isParallelNorm(b->plane().normal) ||
+           flushPairs_.contains(std::minmax(a, b, std::less<>()));
 }
 
 void CrossingLine::countSplit(const Face* face) {
