@@ -1,6 +1,7 @@
 // Between a face's single loop and the separate boundaries that it stands for.
 #include <unordered_map>
 
+#include "geometry/box_tree.h"
 #include "geometry/planar.h"
 #include "model/surgery.h"
 
@@ -85,6 +86,14 @@ public:
         }
     }
 
+    double nearest() const { return nearest_; }
+    /// Meets the box of every half-edge that test can take.
+    Interval2d reach() const {
+        Interval2d box(start_, Point2d(kMaxReal, start_.y));
+        box.enlarge(3 * gEpsAbs);
+        return box;
+    }
+
     /// The half-edge that starts where the ray arrives; an edge hit between its ends is split there.
     Edge* land(Body* body) const {
         throwUnless(!edges_.empty(), eHoleOutsideFace);
@@ -127,6 +136,47 @@ void joinHole(Edge* corner, Edge* target) {
     hole->modified();
 }
 
+/// Bridges holes one by one. A hole may be bridged to one that still waits, which then brings it along.
+class HoleBridger {
+public:
+    HoleBridger(const Face* face, const std::vector<Face*>& holes) : flat_(face->plane().normal) {
+        std::vector<Interval2d> boxes;
+        const auto addSides = [&](const Face* bounded) {
+            for (Edge* side : loopOf(bounded)) {
+                boxes.emplace_back(flat_(side->point()), flat_(endPointOf(side)));
+                families_.push_back({side});
+            }
+        };
+        addSides(face);
+        std::ranges::for_each(holes, addSides);
+        tree_.emplace(boxes);
+    }
+
+    void bridge(const Face* hole, Body* body) {
+        Edge* const corner = rightmostCornerOf(hole, flat_);
+        RightwardRay ray(corner->point(), flat_);
+        std::vector<int> nearby;
+        tree_->forEachOverlapping(ray.reach(), [&](int family) { nearby.push_back(family); });
+        std::ranges::sort(nearby);  // of equal hits the face's own comes first
+        int familyHit = 0;
+        for (const int family : nearby) {
+            const double before = ray.nearest();
+            for (Edge* side : families_[family])
+                if (side->face() != hole) ray.test(side);
+            if (ray.nearest() < before) familyHit = family;
+        }
+        Edge* const target = ray.land(body);
+        joinHole(corner, target);
+        families_[familyHit].insert(families_[familyHit].end(), {target, target->prev(), corner->prev()});
+    }
+
+private:
+    PlaneProjection flat_;
+    /// For each side of the loops as they were given, its pieces and the bridges that have landed on it.
+    std::vector<std::vector<Edge*>> families_;
+    std::optional<BoxTree<Interval2d>> tree_;
+};
+
 }  // namespace
 
 void Face::extractAllLoops(std::vector<std::vector<Edge*>>& loops) const {
@@ -166,19 +216,11 @@ void Face::insertHoles(const std::vector<Face*>& holes, Body* body, std::vector<
     throwUnless(carrier.isValid(), eBadPlane);
     body->modified();
 
-    const PlaneProjection flat(carrier.normal);
-    while (!waiting.empty()) {
+    HoleBridger bridger(this, waiting);
+    for (; !waiting.empty(); waiting.pop_back()) {
         const Face* hole = waiting.back();
-        waiting.pop_back();
         throwUnless(hole->plane().isValid() && carrier.isEqual(-hole->plane()), eBadPlane);
-
-        // A hole may be bridged to one that still waits, which then brings it along.
-        Edge* const corner = rightmostCornerOf(hole, flat);
-        RightwardRay ray(corner->point(), flat);
-        for (Edge* side : loopOf(this)) ray.test(side);
-        for (const Face* other : waiting)
-            for (Edge* side : loopOf(other)) ray.test(side);
-        joinHole(corner, ray.land(body));
+        bridger.bridge(hole, body);
     }
     decomposeIntoContiguousFaces(body, faces);
 }

@@ -20,10 +20,11 @@ public:
     CrossingCount(const Point3d& point, Flatten flatten, double tolerance)
         : flatten_(flatten), q_(flatten(point)), reach_(q_, tolerance), tolerance_(tolerance) {}
 
-    Contact classify(const Face* face, FaceLoops loops) {
+    Contact classify(IndexedFace target, FaceLoops loops) {
+        const auto [face, tree] = target;
         Edge* const chain = loops == FaceLoops::kChained ? face->id.as<Edge>() : nullptr;
-        if (const auto contact = chain ? addChain(chain) : addLoop(face->edgeLoop())) return *contact;
-        return isOdd_ ? Contact{kRayStartsOnFace, const_cast<Face*>(face)} : Contact{};
+        const auto contact = chain ? addChain(chain) : tree ? addSides(*tree) : addLoop(face->edgeLoop());
+        return contact.value_or(isOdd_ ? Contact{kRayStartsOnFace, const_cast<Face*>(face)} : Contact{});
     }
 
 private:
@@ -37,6 +38,16 @@ private:
             for (Edge* edge : loopFrom(first)) edge->setFlagOn(kEdgeLoopWalked);
         }
         return std::nullopt;
+    }
+
+    std::optional<Contact> addSides(const SideTree& tree) {
+        std::optional<Contact> contact;
+        tree.boxes.anyOverlapping({reach_.lo, {kMaxReal, reach_.hi.y}}, [&](int position) {
+            Edge* const edge = tree.sides[position];
+            contact = addEdge(edge, flatten_(edge->point()), flatten_(endPointOf(edge)));
+            return contact.has_value();
+        });
+        return contact;
     }
 
     std::optional<Contact> addLoop(const Edge* first) {
@@ -81,23 +92,35 @@ private:
 };
 
 /// Turns the image of the face at random for as long as a corner is level with the point.
-Contact contactInPlane(const Point3d& point, const Face* face, double tolerance, FaceLoops loops) {
+Contact contactInPlane(const Point3d& point, IndexedFace target, double tolerance, FaceLoops loops) {
     constexpr int kMaxTurns = 5;
-    const PlaneProjection project(face->plane().normal);
-    Contact contact = CrossingCount(point, project, tolerance).classify(face, loops);
+    const PlaneProjection project(target.face->plane().normal);
+    Contact contact = CrossingCount(point, project, tolerance).classify(target, loops);
     for (int i = 0; i < kMaxTurns && contact.kind == kRayUndecided; ++i) {
         const Turn turn(-std::fmod(std::rand(), kTwoPi));
         const auto turned = [&](const Point3d& p) { return turn(project(p)); };
-        contact = CrossingCount(point, turned, tolerance).classify(face, loops);
+        contact = CrossingCount(point, turned, tolerance).classify(target.face, loops);
     }
     return contact;
 }
 
 }  // namespace
 
-RayBodyIntersection classifyLineAgainstFace(const Line3d& ray, const Face* face, const Interval3d& region,
+IndexedFace SideTrees::indexed(const Face* face) {
+    constexpr int kWorthATree = 64;
+    if (const auto known = trees_.find(face); known != trees_.end()) return {face, &known->second};
+    if (face->edgeCount() < kWorthATree) return face;
+
+    const PlaneProjection project(face->plane().normal);
+    std::vector<Interval2d> boxes;
+    for (const Edge* side : loopOf(face)) boxes.emplace_back(project(side->point()), project(endPointOf(side)));
+    return {face, &trees_.emplace(face, SideTree{snapshot(loopOf(face)), BoxTree<Interval2d>(boxes)}).first->second};
+}
+
+RayBodyIntersection classifyLineAgainstFace(const Line3d& ray, IndexedFace target, const Interval3d& region,
                                             double tolerance, Entity*& entity, double limit, double& distance,
                                             FaceLoops loops) {
+    const Face* const face = target.face;
     if (!(face->interval() & region)) return kRayMisses;
 
     const Plane& plane = face->plane();
@@ -114,16 +137,16 @@ RayBodyIntersection classifyLineAgainstFace(const Line3d& ray, const Face* face,
     }
     if (!(face->interval() & Interval3d(point, tolerance))) return kRayMisses;
 
-    const Contact contact = contactInPlane(point, face, tolerance, loops);
+    const Contact contact = contactInPlane(point, target, tolerance, loops);
     entity = contact.entity;
     if (startsInPlane || !startsOnBoundary(contact.kind)) return contact.kind;
     return RayBodyIntersection(contact.kind - kRayStartsOnVertex + kRayHitsVertex);
 }
 
-RayBodyIntersection classifyPointAgainstFace(const Point3d& point, const Face* face) {
+RayBodyIntersection classifyPointAgainstFace(const Point3d& point, IndexedFace target) {
     Entity* entity = nullptr;
     double distance = 0;
-    return classifyLineAgainstFace({point, face->plane().normal}, face, point, gEpsAbs, entity, 0, distance,
+    return classifyLineAgainstFace({point, target.face->plane().normal}, target, point, gEpsAbs, entity, 0, distance,
                                    FaceLoops::kOwn);
 }
 

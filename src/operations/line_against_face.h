@@ -1,11 +1,13 @@
 // A line against one face, and the test for inside or outside that is built on it.
 #pragma once
 
+#include "geometry/box_tree.h"
 #include "model/traversal.h"
 
 #include <trivolex/operations.h>
 
 #include <optional>
+#include <unordered_map>
 
 namespace Trivolex {
 
@@ -30,15 +32,38 @@ enum class FaceLoops {
 /// The work mark of FaceLoops::kChained.
 inline constexpr Flags kEdgeLoopWalked = 0x20;
 
+/// The sides of a face's own loop, with a tree over their images under its PlaneProjection.
+struct SideTree {
+    std::vector<Edge*> sides;
+    BoxTree<Interval2d> boxes;
+};
+
+/// A face, with a tree that spares a query the walk round its loop if it has one.
+struct IndexedFace {
+    IndexedFace(const Face* plain, const SideTree* itsSides = nullptr) : face(plain), tree(itsSides) {}
+
+    const Face* face;
+    const SideTree* tree;
+};
+
+/// Keeps trees for the faces with long loops among those that are asked about, which must not change meanwhile.
+class SideTrees {
+public:
+    IndexedFace indexed(const Face* face);
+
+private:
+    std::unordered_map<const Face*, SideTree> trees_;
+};
+
 /// Where the ray meets the face, unless that is at `limit` or farther or the face lies outside `region`. A ray that
 /// starts in the plane of the face is judged by its start alone. On a hit, `entity` is the face, the half-edge, or the
 /// half-edge that starts at the vertex, and `distance` is measured from the start of the ray.
-RayBodyIntersection classifyLineAgainstFace(const Line3d& ray, const Face* face, const Interval3d& region,
+RayBodyIntersection classifyLineAgainstFace(const Line3d& ray, IndexedFace target, const Interval3d& region,
                                             double tolerance, Entity*& entity, double limit, double& distance,
                                             FaceLoops loops);
 
 /// One of the kRayStarts... codes for a point on the face, and else kRayMisses or kRayUndecided.
-RayBodyIntersection classifyPointAgainstFace(const Point3d& point, const Face* face);
+RayBodyIntersection classifyPointAgainstFace(const Point3d& point, IndexedFace target);
 
 /// Whether point + t dir lies in the box for some t from 0 to `last`. It suits BoxTree::anyReached.
 inline bool lineMeetsBox(const Line3d& line, double last, const Interval3d& box) {
@@ -66,10 +91,10 @@ std::optional<PointInBodyLocation> locateByRay(const Line3d& ray, const Interval
                                                FaceLoops loops, PointInBodyLocation ifMissed, Entity*& entity) {
     PointInBodyLocation location = ifMissed;
     double nearest = kMaxReal;
-    for (const Face* face : faces) {
+    for (const IndexedFace target : faces) {
         Entity* met = nullptr;
         double distance = 0;
-        const auto hit = classifyLineAgainstFace(ray, face, region, gEpsAbs, met, nearest, distance, loops);
+        const auto hit = classifyLineAgainstFace(ray, target, region, gEpsAbs, met, nearest, distance, loops);
         if (hit == kRayMisses) continue;
         if (startsOnBoundary(hit)) {
             entity = met;
@@ -77,7 +102,7 @@ std::optional<PointInBodyLocation> locateByRay(const Line3d& ray, const Interval
         }
         if (hit != kRayHitsFace) return std::nullopt;
         nearest = distance;
-        location = face->plane().normal % ray.dir > 0 ? kPointInside : kPointOutside;
+        location = target.face->plane().normal % ray.dir > 0 ? kPointInside : kPointOutside;
     }
     return location;
 }

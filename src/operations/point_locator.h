@@ -32,10 +32,10 @@ private:
         return locateByRays(point, body_.interval(), candidates, loops_, locationAtInfinity(body_), entity);
     }
 
-    std::vector<const Face*> facesAlong(const Line3d& ray) const {
-        std::vector<const Face*> faces;
+    std::vector<IndexedFace> facesAlong(const Line3d& ray) {
+        std::vector<IndexedFace> faces;
         for (int at : positionsReached(*tree_, [&](const Interval3d& box) { return lineMeetsBox(ray, kMaxReal, box); }))
-            faces.push_back(faces_[at]);
+            faces.push_back(sideTrees_.indexed(faces_[at]));
         return faces;
     }
 
@@ -44,6 +44,7 @@ private:
     int timesAsked_ = 0;
     std::vector<Face*> faces_;
     std::optional<BoxTree<Interval3d>> tree_;
+    SideTrees sideTrees_;
 };
 
 }  // namespace Trivolex

@@ -3,8 +3,8 @@
 namespace Trivolex {
 namespace {
 
-/// `outer` is anything that locates a point as a body does.
-bool encloses(auto& outer, const Body& inner) {
+/// Decided by the first edge of `inner` that does not run on `outer`; false if there is none.
+bool shellContainsShell(PointLocator& outer, const Body& inner) {
     for (const Edge* edge : edgesOf(inner)) {
         const PointInBodyLocation location = outer.contains(testPointOf(edge));
         if (location == kPointInside || location == kPointOutside) return location == kPointInside;
@@ -13,10 +13,6 @@ bool encloses(auto& outer, const Body& inner) {
 }
 
 }  // namespace
-
-bool shellContainsShell(const Body& outer, const Body& inner) {
-    return (outer.interval() & inner.interval()) && encloses(outer, inner);
-}
 
 ShellNesting::ShellNesting(std::span<const Body> shells)
     : shells_(shells),
@@ -27,7 +23,8 @@ std::vector<int> ShellNesting::containersOf(const Body& inner) {
     const Edge* first = *edgesOf(inner).begin();
     if (!first) return {};
     std::vector<int> positions = positionsAround(boxes_, testPointOf(first));
-    std::erase_if(positions, [&](int at) { return &shells_[at] == &inner || !encloses(locators_[at], inner); });
+    std::erase_if(positions,
+                  [&](int at) { return &shells_[at] == &inner || !shellContainsShell(locators_[at], inner); });
     return positions;
 }
 

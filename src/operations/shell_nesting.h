@@ -5,10 +5,7 @@
 
 namespace Trivolex {
 
-/// Decided by the first edge of `inner` that does not run on `outer`; false if there is none.
-bool shellContainsShell(const Body& outer, const Body& inner);
-
-/// Answers shellContainsShell for many pairs, without trying every shell or every face.
+/// Finds the shells around another without trying every shell or every face.
 class ShellNesting {
 public:
     /// The shells must not be negated, and must stay as they are while this object is asked.

@@ -306,7 +306,8 @@ private:
     bool loopInsideLoop(const Loop& outer, const Loop& inner) {
         if (inner.area > outer.area) return false;
         for (const Edge* edge : loopOf(inner.face)) {
-            const RayBodyIntersection place = classifyPointAgainstFace(testPointOf(edge), outer.face);
+            const RayBodyIntersection place =
+                classifyPointAgainstFace(testPointOf(edge), sideTrees_.indexed(outer.face));
             if (place == kRayMisses || place == kRayStartsOnFace) return place == kRayStartsOnFace;
             isClean_ = false;
         }
@@ -325,6 +326,7 @@ private:
     Vector3d normal_;
     std::vector<std::vector<int>> exits_;  // for each point, the ends of the unused segments that start there
     Body faces_;
+    SideTrees sideTrees_;
     std::vector<Loop> outers_, holes_;
     bool isClean_ = true;
 };

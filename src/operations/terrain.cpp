@@ -96,8 +96,8 @@ Face* closeBaseLoop(Edge* first, Body& body) {
     return face;
 }
 
-bool isFaceInsideFace(const Face* outer, const Face* inner) {
-    return (outer->interval() & inner->interval()) && outer->isPointInside(testPointOf(inner->edgeLoop()));
+bool isFaceInsideFace(IndexedFace outer, const Face* inner) {
+    return startsOnBoundary(classifyPointAgainstFace(testPointOf(inner->edgeLoop()), outer));
 }
 
 /// Bridges each hole into the smallest of the outer faces around it, and returns the faces that this makes.
@@ -106,9 +106,10 @@ std::vector<Face*> insertHoles(const std::vector<Face*>& outers, const std::vect
     std::vector<double> areas;
     for (const Face* outer : outers) areas.push_back(outer->area());
     std::vector<std::vector<Face*>> holesOf(outers.size());
+    SideTrees sideTrees;
     for (Face* hole : holes) {
         std::vector<int> around = positionsAround(tree, testPointOf(hole->edgeLoop()));
-        std::erase_if(around, [&](int at) { return !isFaceInsideFace(outers[at], hole); });
+        std::erase_if(around, [&](int at) { return !isFaceInsideFace(sideTrees.indexed(outers[at]), hole); });
         throwUnless(!around.empty(), eInvalidTerrainBody);
         holesOf[std::ranges::min(around, {}, [&](int at) { return areas[at]; })].push_back(hole);
     }

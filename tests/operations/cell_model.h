@@ -1,7 +1,7 @@
 // A random solid made of unit cells, which answers every query by looking at the cells alone.
 #pragma once
 
-#include "support/random.h"
+#include "support/grid_solids.h"
 #include "support/shapes.h"
 
 #include <array>
@@ -11,15 +11,23 @@ namespace Trivolex {
 
 class CellModel {
 public:
-    static constexpr int kSize = 5;
+    static constexpr int kSize = kGridSize;
     using Cell = std::array<int, 3>;
 
-    /// From scattered cells that touch in edges and corners to a block with cavities.
+    /// The result of a chain of Booleans on boxes, or a union of single cells: from scattered ones that touch in edges
+    /// and corners to a block with cavities. Never empty.
     explicit CellModel(Random& random) {
-        const double density = random.between(0.2, 0.95);
-        for (int i = 0; i < kSize * kSize * kSize; ++i)
-            if (random.between(0, 1) < density) cells_.insert({i % kSize, i / kSize % kSize, i / kSize / kSize});
         if (random.integer(0, 1)) placement = random.motion(10);
+        GridSolid solid = random.integer(0, 2) ? GridSolid() : randomGridSolid(random, 15, placement);
+        if (solid.body.isNull()) {
+            const double density = random.between(0.2, 0.95);
+            for (const IntPoint3d c : Cells::all())
+                if (random.between(0, 1) < density)
+                    solid.combine(gridBox(c, {c.x + 1, c.y + 1, c.z + 1}, placement), kUnion);
+        }
+        for (const IntPoint3d c : Cells::all())
+            if (solid.cells.has(c)) cells_.insert({c.x, c.y, c.z});
+        body_ = solid.body;
     }
 
     /// From the space of the cells to that of the body.
@@ -31,12 +39,7 @@ public:
         return {Point3d(c[0], c[1], c[2]), Point3d(c[0] + 1, c[1] + 1, c[2] + 1)};
     }
 
-    /// Made by Booleans.
-    Body body() const {
-        Body result;
-        for (const Cell& cell : cells_) result += boxBetween(boxOf(cell).lo, boxOf(cell).hi);
-        return result * placement;
-    }
+    Body body() const { return body_.copy(); }
 
     /// The unit squares between filled and empty cells, as flat boxes.
     std::vector<Interval3d> boundary() const {
@@ -92,6 +95,7 @@ private:
     }
 
     std::set<Cell> cells_;
+    Body body_;
 };
 
 }  // namespace Trivolex

@@ -1,5 +1,6 @@
 #include "cell_model.h"
 #include "geometry/planar.h"
+#include "model/traversal.h"
 #include "support/checks.h"
 
 namespace Trivolex {
@@ -24,6 +25,11 @@ struct Slice {
         double twice = 0;
         for (std::size_t i = 2; i < p.size(); ++i) twice += tripleProduct(normal, p[i - 1] - p[0], p[i] - p[0]);
         return twice / 2;
+    }
+    double area() const {
+        double sum = 0;
+        for (std::size_t i = 0; i < polygons.size(); ++i) sum += areaOf(i);
+        return sum;
     }
     std::vector<double> areas() const {
         std::vector<double> result;
@@ -86,6 +92,17 @@ TEST(Slice, EachHoleFollowsTheInnermostLoopAroundIt) {
     EXPECT_TRUE(slice.isClean);
     EXPECT_THAT(slice.counts, ElementsAre(4, -4, 4, -4));
     EXPECT_THAT(slice.areas(), testing::AnyOf(ElementsAre(64, -36, 16, -4), ElementsAre(16, -4, 64, -36)));
+}
+
+TEST(Slice, AHoleInTheBoxOfALongLoopNeedNotLieInIt) {
+    const auto pipe = [](const Point3d& base, double radius) {
+        const Line3d axis(base, Vector3d::kZDir);
+        return Body::cylinder(axis, radius, 100) - Body::cylinder(axis, radius / 2, 4);
+    };
+    const Slice slice(together(pipe({0, 0, 0}, 10), pipe({9, 9, 0}, 1)), atHeight(0.5));
+    EXPECT_TRUE(slice.isClean);
+    ASSERT_THAT(slice.counts, ElementsAre(100, testing::Lt(0), 100, testing::Lt(0)));
+    EXPECT_THAT(slice.areas(), ElementsAre(testing::Gt(300), -50, testing::Lt(4), -0.5));
 }
 
 TEST(Slice, ReportsWhatItCanOfABrokenBody) {
@@ -160,12 +177,9 @@ TEST(Slice, AgreesWithTheCells) {
             const Slice slice(body, Plane(model.placement * through, model.placement * normal));
             EXPECT_TRUE(slice.isClean);
 
-            double area = 0;
-            for (std::size_t loop = 0; loop < slice.counts.size(); ++loop) {
+            for (std::size_t loop = 0; loop < slice.counts.size(); ++loop)
                 EXPECT_GT(slice.areaOf(loop) * slice.counts[loop], 0);
-                area += slice.areaOf(loop);
-            }
-            EXPECT_NEAR(area, expectedArea(model, plane), 1e-7);
+            EXPECT_NEAR(slice.area(), expectedArea(model, plane), 1e-7);
 
             for (int k = 0; k < 10; ++k) {
                 const Point3d sample = plane.project(random.point(0, CellModel::kSize));
@@ -173,6 +187,21 @@ TEST(Slice, AgreesWithTheCells) {
                 std::erase(windings, 0);
                 EXPECT_EQ(windings, std::vector<int>(model.locate(sample) == kPointOutside ? 0 : 1, 1));
             }
+        }
+    });
+}
+
+/// The planes pass through vertices, where the facets of curved bodies meet them at any angle.
+TEST(Slice, AreasOfCurvedBodiesAddUp) {
+    forEachSeed(30, [](Random& random) {
+        const Body ball = Body::sphere(Point3d::kNull, 1, 4 * random.integer(1, 5));
+        const Body cone = Body::cone(Line3d(random.point(-1.2, 0), random.point(0.1, 1.2)), 0.6, 0.2, 9);
+        const Body rest = ball.copy() - cone.copy(), common = ball.copy() * cone.copy();
+        const std::vector<Vertex*> vertices = snapshot(verticesOf(rest));
+        for (int i = 0; i < 10; ++i) {
+            const Point3d through = vertices[random.integer(0, static_cast<int>(vertices.size()) - 1)]->point();
+            const Plane plane(through, i % 2 ? Vector3d::kZDir : random.direction());
+            EXPECT_NEAR(Slice(rest, plane).area() + Slice(common, plane).area(), Slice(ball, plane).area(), 1e-5);
         }
     });
 }

@@ -15,7 +15,10 @@ void moveVertex(Body& body, const Point3d& from, const Point3d& to) {
     body.modified();
 }
 
-Body insideOut(Body body) { return body.negate().setFlagOff(kBodyNegated), body; }
+Body insideOut(Body body) {
+    body.negate().setFlagOff(kBodyNegated);
+    return body;
+}
 
 /// Remembers every link of a body and puts them back, so that the body can be deleted whatever a test did to it.
 class LinkGuard {
@@ -169,11 +172,26 @@ TEST(Validity, OnlyLevelTwoSeesHowShellsLie) {
     setValidityCheckingLevel(1);
 }
 
+/// Enough shells and long enough loops for the check to index both.
+TEST(Validity, FindsTheOneStrayCavityAmongMany) {
+    const auto pipeWithCavities = [](double lastRadius) {
+        Body body = Body::cylinder(Line3d::kZAxis, 10, 80) - Body::cylinder(Line3d::kZAxis, 5, 80);
+        for (int i = 1; i <= 40; ++i) {
+            const Body cavity = Body::box({i < 40 ? 7 : lastRadius, 0, 0.4}, {0.2, 0.2, 0.2});
+            body = together(body, insideOut(cavity).rotate(Line3d::kZAxis, i * kTwoPi / 40));
+        }
+        return body;
+    };
+    EXPECT_TRUE(pipeWithCavities(7).isValid(2));
+    EXPECT_FALSE(pipeWithCavities(4).isValid(2));
+}
+
 /// Whatever links a file may hold, the check ends, and passes only what the independent one passes.
 TEST(Validity, SurvivesScrambledLinks) {
-    forEachSeed(2000, [](Random& random) {
-        Body body = boxBetween({0, 0, 0}, {3, 3, 1}) - boxBetween({1, 1, 0}, {2, 2, 1});
-        body += boxBetween({3, 3, 0}, {4, 4, 1});
+    const Body sound =
+        boxBetween({0, 0, 0}, {3, 3, 1}) - boxBetween({1, 1, 0}, {2, 2, 1}) + boxBetween({3, 3, 0}, {4, 4, 1});
+    forEachSeed(2000, [&](Random& random) {
+        const Body body = sound.copy();
         const LinkGuard guard(body);
         const std::vector<Edge*> edges = snapshot(edgesOf(body));
         const auto anyEdge = [&] { return edges[random.integer(0, static_cast<int>(edges.size()) - 1)]; };
