@@ -60,7 +60,7 @@ void addTorusSheet(TorusSurface* torus, bool isInner, Body& body) {
     const auto addRing = [&](int j) {
         std::vector<Point3d> points =
             orbitOf(tubePoint(major, minor, beyondAxis - kHalfPi + j * step), -kTwoPi / around, around);
-        std::ranges::rotate(points, points.begin() + 1);
+        std::rotate(points.begin(), points.begin() + 1, points.end());
         return VertexRing::through(points, body);
     };
     VertexRing upper = addApex(height);
