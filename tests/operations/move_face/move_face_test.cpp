@@ -371,12 +371,14 @@ Body randomSolid(Random& random) {
     return body;
 }
 
-/// Moves a random face of a random solid, checks what comes of it, and returns the code thrown.
-ErrorCode checkRandomMove(Random& random, Body body, const Mode& mode) {
+/// Moves a random face of a random solid, checks what comes of it, and returns the code thrown. Half of the moves run
+/// along the normal, off by `jitter`.
+ErrorCode checkRandomMove(Random& random, const Mode& mode, double jitter = 0) {
+    Body body = randomSolid(random);
     Face* face = snapshot(facesOf(body)).at(random.integer(0, body.faceCount() - 1));
     const Transf3d place = random.integer(0, 1) ? random.motion(5) : Transf3d::kIdentity;
-    const Vector3d vector = place * (random.integer(0, 1) ? face->plane().normal * random.integer(-3, 3)
-                                                          : random.point(-1.5, 1.5).toVector3d());
+    const Vector3d straight = face->plane().normal * random.integer(-3, 3), free = random.point(-1.5, 1.5).toVector3d();
+    const Vector3d vector = place * (random.integer(0, 1) ? straight + free * jitter : free);
     body.transform(place);
     const double volume = enclosedVolume(body), area = face->area(), rise = face->plane().normal % vector;
     const Plane start = face->plane();
@@ -399,19 +401,18 @@ ErrorCode checkRandomMove(Random& random, Body body, const Mode& mode) {
 
     for (const Point3d& corner : moved ? cornersOf(moved) : std::vector<Point3d>())
         EXPECT_NEAR(start.dist(corner), rise, gEpsAbs);
-    // The cross-section of what was added or removed; only a sliding face can grow.
-    const double gain = (enclosedVolume(body) - volume) / rise;
-    EXPECT_GT(gain, 0);
-    EXPECT_TRUE(mode == kSlide || gain < area + 1e-6);
+    // Only a sliding face can grow on its way. Welding may shift any face by gEpsAbs, and none is larger than 50.
+    const double swept = (enclosedVolume(body) - volume) * (rise > 0 ? 1 : -1);
+    EXPECT_GT(swept, 0);
+    EXPECT_TRUE(mode == kSlide || swept < area * std::abs(rise) + 50 * gEpsAbs);
     return code;
 }
 
 TEST(MoveFace, SucceedsValidlyOrSaysWhyNot) {
     std::map<const Mode*, std::map<ErrorCode, int>> tally;
     forEachSeed(1000, [&](Random& random) {
-        Body body = randomSolid(random);
         const Mode& mode = kModes[random.integer(0, 3)];
-        ++tally[&mode][checkRandomMove(random, body, mode)];
+        ++tally[&mode][checkRandomMove(random, mode)];
     });
     for (auto& [mode, counts] : tally) {
         std::printf("%-8s moved %d, bad vector %d, cannot be moved %d\n", mode->name, counts[eOk],
@@ -420,6 +421,10 @@ TEST(MoveFace, SucceedsValidlyOrSaysWhyNot) {
         const double failuresPerMove = *mode == kShear ? 1.5 : *mode == kSlide ? 0.2 : 0.02;
         EXPECT_LE(counts[eFaceCanNotBeMoved], 5 + failuresPerMove * counts[eOk]);
     }
+}
+
+TEST(MoveFace, ReturnsNoSpoiltBodyFromAPrismThatGrazesAFace) {
+    forEachSeed(2000, [](Random& random) { checkRandomMove(random, kExtrude, std::pow(10, random.between(-6, -3))); });
 }
 
 }  // namespace
