@@ -140,8 +140,7 @@ TEST(MoveFace, GivesTheExpectedSolidAndFace) {
             body.transform(place);
             const std::vector<Face*> facesBefore = snapshot(facesOf(body));
 
-            Face* moved = nullptr;
-            EXPECT_THROWS_CODE(eOk, moved = move(body, face, place * vector, mode));
+            const Face* moved = move(body, face, place * vector, mode);
             EXPECT_THAT(body, IsValidSolidOfVolume(volume));
             if (outcome == kFaceGone) {
                 EXPECT_EQ(moved, nullptr);
