@@ -43,13 +43,9 @@ std::vector<Edge*> finishEdges(const Body& result) {
             throwUnless(!isFree(edge), eFreeEdgeInResult);
             if (!mayHaveChanged) continue;
             throwUnless(edge->next() != edge->prev() && edge->vertex() != endOf(edge), eDegenerateLoop);
-            if (isOnIntersection(edge)) {
-                reconcileRing(edge);
-                intersectionEdges.push_back(edge);
-            } else if (edge->isBridge() && !isBetweenCoplanarFaces(edge)) {
-                // Vertices within the tolerance of a face have tilted its pieces against each other.
-                edge->setBridgeFlag(kOff);
-            }
+            if (!isOnIntersection(edge)) continue;
+            reconcileRing(edge);
+            intersectionEdges.push_back(edge);
         }
     }
     return intersectionEdges;
@@ -113,6 +109,16 @@ void BooleanAlgorithm::selectPieces(Face* face, Selection& selection) const {
         selection.keptFaces.push_back(piece);
         if (callback_) callback_->faceCreatedFrom(face, piece);
     });
+}
+
+/// Vertices of the other operand that lie just off a face tilt its pieces against each other. Those cannot be merged,
+/// and what was a bridge between them is now an edge.
+void BooleanAlgorithm::unbridgeTiltedFaces(const Body& result) {
+    for (const Face* face : facesOf(result)) {
+        if (face->isFlagOn(kFaceSetAside)) continue;
+        for (Edge* edge : loopOf(face))
+            if (edge->isBridge() && !isBetweenCoplanarFaces(edge)) edge->setBridgeFlag(kOff);
+    }
 }
 
 /// Empties the operands into the result.

@@ -13,13 +13,12 @@
 #include "operations/boolean/crossing_line.h"
 #include "operations/boolean/face_corners.h"
 #include "operations/boolean/marks.h"
+#include "operations/point_locator.h"
 
 #include <trivolex/callbacks.h>
 #include <trivolex/operations.h>
 
 namespace Trivolex {
-
-class PointLocator;
 
 /// Serves one operation.
 class BooleanAlgorithm {
@@ -67,17 +66,20 @@ private:
     void joinFaceRing();
     void takeSidesFromSetAside(Face* face);
     void decideByVertex(Face* face);
-    void decideByRays(Face* face, PointLocator& other);
+    void decideByRays(Face* face);
+    Flags classifyPoint(const Point3d& point, int k);
     void decide(Edge* edge, Flags side);
     void enqueue(Face* face);
     void spreadQueued();
     void spreadMarks(Edge* start);
+    Flags sideOfPiece(const Edge* start);
 
     // assemble.cpp
     Body assembleResult();
     void selectFace(Face* face, Selection& selection) const;
     void selectPieces(Face* face, Selection& selection) const;
     Body handOver(Selection& selection) noexcept;
+    static void unbridgeTiltedFaces(const Body& result);
 
     Body* operands_[2] = {};
     TopologyChangeCallback* callback_ = nullptr;
@@ -96,6 +98,7 @@ private:
     std::vector<Face*> faceRing_;  // both lists of sorted faces in one
     std::vector<Face*> queue_;     // the same faces, in the order in which their sides become known
     std::size_t spreadCount_ = 0;  // how many of those have passed their sides on
+    std::optional<PointLocator> locators_[2];
 };
 
 }  // namespace Trivolex

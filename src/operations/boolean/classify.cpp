@@ -1,7 +1,6 @@
 // Sides spread from piece to piece across ordinary edges and stop at intersection edges. They start from the faces that
 // were set aside, from the geometry at an intersection edge, and for a shell that neither reaches, from one point.
 #include "operations/boolean/boolean_algorithm.h"
-#include "operations/point_locator.h"
 
 #include <bit>
 
@@ -28,30 +27,28 @@ const Face* nearestFaceOfOtherOperand(const Edge* edge) {
     return nearest;
 }
 
-/// The side of the piece to the left of the edge.
-Flags markFromIntersectionEdge(const Edge* edge, const CrossingLine& line) {
-    const Vector3d& normal = edge->face()->plane().normal;
-    const Face* nearest = nearestFaceOfOtherOperand(edge);
-    const Vector3d& other = nearest->plane().normal;
-    if (line.areParallel(edge->face(), nearest)) return normal % other > 0 ? kOnAlike : kOnOpposite;
-
-    const Vector3d along = (other * normal).normalize();
-    throwUnless(!along.isNull(), eNullIntersectionDirection);
-    return edge->vector() % along > 0 ? kOutside : kInside;
-}
-
-/// The side that has reached the piece from its neighbours, or that its intersection edges tell. One of these would do;
-/// but where the tolerance has let the cuts fall inconsistently they differ, and the result would be wrong.
-Flags sideOfPiece(const Edge* start, const CrossingLine& line) {
+/// What is known about the side of a piece.
+struct Evidence {
     Flags sides = 0;
-    int length = 0;
-    for (const Edge* edge : loopFrom(start)) {
-        sides |= isOnIntersection(edge) ? markFromIntersectionEdge(edge, line) : sideOf(edge);
-        throwUnless(++length <= kMostEdgesInPiece, ePieceTooLarge);
-    }
-    throwUnless(sides != 0, eNoPartnerInOtherOperand);
-    throwUnless(std::has_single_bit(sides), ePieceOnTwoSides);
-    return sides;
+    bool isFirm = false;  ///< whether it would hold if the vertices moved within the tolerance
+
+    void operator+=(const Evidence& other) { *this = {sides | other.sides, isFirm || other.isFirm}; }
+};
+
+/// For the piece to the left of the edge.
+Evidence markFromIntersectionEdge(const Edge* edge, const CrossingLine& line) {
+    const Face* nearest = nearestFaceOfOtherOperand(edge);
+    const Vector3d &normal = edge->face()->plane().normal, &other = nearest->plane().normal;
+    const double lengthSqrd = edge->vector().lengthSqrd();
+    const bool isLong = lengthSqrd > sqr(100 * gEpsAbs);
+    if (line.areParallel(edge->face(), nearest)) return {normal % other > 0 ? kOnAlike : kOnOpposite, isLong};
+
+    const Vector3d along = other * normal;
+    throwUnless(!along.isNull(), eNullIntersectionDirection);
+    const double advance = edge->vector() % along;
+    // An edge that is a few tolerances long may lie askew to the faces' common line.
+    if (sqr(advance) < lengthSqrd * along.lengthSqrd() / 2) return {};
+    return {advance > 0 ? kOutside : kInside, isLong && !meetFlat(normal, other)};
 }
 
 }  // namespace
@@ -75,11 +72,7 @@ void BooleanAlgorithm::classifyFaces() {
         if (face->isFlagOn(kFaceIntersected)) enqueue(face);
     });
     forEachUndecided([this](Face* face) { decideByVertex(face); });
-    if (!cuttingFace_) {
-        PointLocator locators[2] = {PointLocator(*operands_[0], FaceLoops::kChained),
-                                    PointLocator(*operands_[1], FaceLoops::kChained)};
-        forEachUndecided([&](Face* face) { decideByRays(face, locators[1 - operandOf(face)]); });
-    }
+    if (!cuttingFace_) forEachUndecided([this](Face* face) { decideByRays(face); });
     throwUnless(queue_.size() == faceRing_.size(), cuttingFace_ ? eFaceInCuttingPlane : eNoFaceDecided);
 }
 
@@ -109,10 +102,16 @@ void BooleanAlgorithm::decideByVertex(Face* face) {
         if (const Flags side = sideAt(edge->point())) return decide(edge, side);
 }
 
-void BooleanAlgorithm::decideByRays(Face* face, PointLocator& other) {
-    const auto location = other.locate(testPointOf(face->edgeLoop()));
-    if (location == kPointInside) decide(face->edgeLoop(), kInside);
-    if (location == kPointOutside) decide(face->edgeLoop(), kOutside);
+void BooleanAlgorithm::decideByRays(Face* face) {
+    if (const Flags side = classifyPoint(testPointOf(face->edgeLoop()), 1 - operandOf(face)))
+        decide(face->edgeLoop(), side);
+}
+
+/// The side of operand k on which the point lies; 0 if that is not clear.
+Flags BooleanAlgorithm::classifyPoint(const Point3d& point, int k) {
+    if (!locators_[k]) locators_[k].emplace(*operands_[k], FaceLoops::kChained);
+    const auto location = locators_[k]->locate(point);
+    return location == kPointInside ? kInside : location == kPointOutside ? kOutside : 0;
 }
 
 void BooleanAlgorithm::decide(Edge* edge, Flags side) {
@@ -133,7 +132,7 @@ void BooleanAlgorithm::spreadQueued() {
 }
 
 void BooleanAlgorithm::spreadMarks(Edge* start) {
-    const Flags side = sideOfPiece(start, line_);
+    const Flags side = sideOfPiece(start);
     for (Edge* edge : loopFrom(start)) {
         edge->setFlagOn(kEdgeSpread | side);
         if (isOnIntersection(edge)) continue;
@@ -144,6 +143,26 @@ void BooleanAlgorithm::spreadMarks(Edge* start) {
             if (partner->face()->isFlagOff(kFaceSetAside)) decide(partner, side);
         }
     }
+}
+
+/// A mark from a neighbour, or any one intersection edge, would tell the side. All of them are heard because they differ
+/// where the tolerance has let the cuts fall inconsistently, and the result would then be wrong.
+Flags BooleanAlgorithm::sideOfPiece(const Edge* start) {
+    Evidence evidence;
+    int length = 0;
+    for (const Edge* edge : loopFrom(start)) {
+        if (const Flags side = sideOf(edge)) evidence += {side, true};
+        if (isOnIntersection(edge)) evidence += markFromIntersectionEdge(edge, line_);
+        throwUnless(++length <= kMostEdgesInPiece, ePieceTooLarge);
+    }
+    for (const Edge* edge : loopFrom(start)) {
+        if (evidence.isFirm) break;
+        if (isOnIntersection(edge)) continue;
+        if (const Flags side = classifyPoint(testPointOf(edge), 1 - operandOf(edge->face()))) evidence += {side, true};
+    }
+    throwUnless(evidence.sides != 0, eNoPartnerInOtherOperand);
+    throwUnless(std::has_single_bit(evidence.sides), ePieceOnTwoSides);
+    return evidence.sides;
 }
 
 }  // namespace Trivolex

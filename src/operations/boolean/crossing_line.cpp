@@ -7,8 +7,6 @@
 namespace Trivolex {
 namespace {
 
-constexpr double kLeastSine = 0.01;
-
 bool gAdjustEpsAbsInFlatIntersections = true;
 
 /// The number of half-edges of a loop that is too short to be worth indexing; else 0.
@@ -26,7 +24,7 @@ bool liesInPlaneOf(const Face* face, const Face* other) {
 }  // namespace
 
 bool areFlush(const Face* a, const Face* b) {
-    return sqr(a->plane().normal % b->plane().normal) > 1 - sqr(kLeastSine) &&
+    return meetFlat(a->plane().normal, b->plane().normal) &&
            (liesInPlaneOf(a, b) || liesInPlaneOf(b, a));
 }
 
@@ -48,8 +46,8 @@ public:
 private:
     /// Where the planes meet at a flat angle, a point close to both may still be far from their common line.
     bool isOnLine(const Point3d& point, double distance) const {
-        if (!gAdjustEpsAbsInFlatIntersections || std::abs(distance) <= gEpsAbs * kLeastSine) return true;
-        const double tolerance = gEpsAbs * std::max((own_.normal * other_.normal).length(), kLeastSine);
+        if (!gAdjustEpsAbsInFlatIntersections || std::abs(distance) <= gEpsAbs * kFlatSine) return true;
+        const double tolerance = gEpsAbs * std::max((own_.normal * other_.normal).length(), kFlatSine);
         return std::abs(distance) <= tolerance || std::abs(other_.dist(own_.project(point))) <= tolerance;
     }
 

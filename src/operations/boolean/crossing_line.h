@@ -11,6 +11,11 @@
 
 namespace Trivolex {
 
+/// The sine of the angle below which two planes are said to meet flat.
+inline constexpr double kFlatSine = 0.01;
+
+inline bool meetFlat(const Vector3d& normal, const Vector3d& other) { return sqr(normal % other) > 1 - sqr(kFlatSine); }
+
 /// Whether two faces count as lying in one plane although their normals differ by more than gEpsNor: they meet at a
 /// flat angle, and one is nowhere farther than gEpsAbs from the other's plane. Such faces have no common line to speak
 /// of, and their neighbours take them for coplanar.
@@ -91,6 +96,7 @@ public:
     /// In order along the line.
     std::span<CrossingPoint* const> points() const { return order_; }
 
+    /// Whether the faces are parallel, or were found to be flush when they were traced.
     bool areParallel(const Face* a, const Face* b) const;
     /// To be called when a half-edge of the face's loop has been split.
     void countSplit(const Face* face);

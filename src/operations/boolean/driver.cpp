@@ -61,6 +61,7 @@ Body BooleanAlgorithm::combine(Body& a, Body& b, BoolOperType type) {
     Body result = unite(a, b);
     if (onComplements) result.negate();
     result.mergeCoplanarEntities(true, true, mergeCallback_);
+    unbridgeTiltedFaces(result);
     return result;
 }
 

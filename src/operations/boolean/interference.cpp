@@ -21,7 +21,8 @@ bool leadsInto(const Edge* edge, const Edge* other) {
     }
     throwUnless(nearest, eNoPartnerAtContact);
     const Vector3d &own = edge->face()->plane().normal, &outward = nearest->plane().normal;
-    return own.isParallelNorm(outward) ? own % outward > 0 : inward % outward < 0;
+    const bool isAlongside = own.isParallelNorm(outward) || areFlush(edge->face(), nearest);
+    return isAlongside ? own % outward > 0 : inward % outward < 0;
 }
 
 /// Whether the bodies overlap at a stretch that lies in both faces. A face's edge is null if the stretch runs through
