@@ -1,10 +1,10 @@
 #include "construction/expansion.h"
 
 #include <algorithm>
-#include <map>
+#include <optional>
 
+#include "construction/arc_index.h"
 #include "geometry/planar.h"
-#include "geometry/skew_order.h"
 
 namespace Trivolex {
 namespace {
@@ -54,14 +54,14 @@ void resolveCircle(const AugmentedPolygon& polygon, int i, const Vector3d& norma
 /// The arc at each of the caller's vertices, or null. The arcs themselves are added to `arcs`.
 std::vector<Arc*> resolveArcCircles(const AugmentedPolygon& polygon, const Vector3d& normal,
                                     std::vector<std::unique_ptr<Arc>>& arcs) {
-    std::map<const PolygonVertexData*, std::multimap<double, Arc*>> bySkewCentre;
+    ArcIndex<const PolygonVertexData*> known;
     const auto arcOf = [&](PolygonVertexData* data) {
-        std::multimap<double, Arc*>& known = bySkewCentre[data];
-        const double key = skewKey(data->circle.axis.point);
-        for (auto near = known.lower_bound(key - gEpsAbs); near != known.end() && near->first <= key + gEpsAbs; ++near)
-            if (near->second->circle.isEqual(data->circle)) return near->second;
-        arcs.push_back(std::make_unique<Arc>(Arc{data, data->circle, Point3d::kNull}));
-        return known.emplace(key, arcs.back().get())->second;
+        const Circle3d circle = data->isArc() ? data->circle : Circle3d();
+        Arc* arc = known.find(data, circle.axis.point, [&](const Arc& other) { return other.circle.isEqual(circle); });
+        if (arc) return arc;
+        arc = arcs.emplace_back(std::make_unique<Arc>(Arc{data, circle, Point3d::kNull})).get();
+        known.add(data, arc);
+        return arc;
     };
 
     std::vector<Arc*> vertexArcs(polygon.count);

@@ -1,23 +1,40 @@
 // The face bounded by a polygon with arcs.
-#include "construction/expansion.h"
+#include "construction/arc_index.h"
 #include "model/surgery.h"
 
 namespace Trivolex {
 namespace {
 
+const CircleCurve* asCircle(const Curve* curve) {
+    return curve->type() == Curve::kCircle ? static_cast<const CircleCurve*>(curve) : nullptr;
+}
+
 bool describes(const Curve* curve, const Arc& arc) {
-    if (curve->type() != Curve::kCircle) return !arc.isCircular();
-    const auto* round = static_cast<const CircleCurve*>(curve);
-    return arc.isCircular() && round->approx() == arc.data->approx &&
+    const CircleCurve* round = asCircle(curve);
+    if (!round) return !arc.isCircular();
+    return round->approx() == arc.data->approx &&
            round->circle().isEqual({Line3d(arc.centre(), arc.normal().normalize()), arc.radius()});
 }
 
-/// The curve that an earlier face of the body got for this arc, or null. The data's own pointer cannot tell: its curve
+/// Gives the arcs the curves that earlier faces of the body got for them. The data's own pointer cannot tell: its curve
 /// may have died, and another may live at that address. Tags are never used twice.
-Curve* findCurve(const Arc& arc, const Body& body) {
-    if (!arc.data->curve) return nullptr;
-    return firstOf(curvesOf(body),
-                   [&](const Curve* curve) { return curve->sourceTag == arc.data->curveTag && describes(curve, arc); });
+void reuseCurves(const SimplePolygon& polygon, const Body& body) {
+    ArcIndex<std::uint64_t> usedBefore;
+    int missing = 0;
+    for (const auto& arc : polygon.arcs) {
+        if (!arc->data->curve || !arc->data->curveTag) continue;
+        usedBefore.add(arc->data->curveTag, arc.get());
+        ++missing;
+    }
+    for (Curve* curve : curvesOf(body)) {
+        if (missing == 0) break;
+        const Point3d centre = asCircle(curve) ? asCircle(curve)->origin() : Point3d::kNull;
+        const auto wantsCurve = [&](const Arc& arc) { return !arc.curve && describes(curve, arc); };
+        if (Arc* arc = usedBefore.find(curve->sourceTag, centre, wantsCurve)) {
+            arc->curve = curve;
+            --missing;
+        }
+    }
 }
 
 Curve* makeCurve(const Arc& arc, Body* body) {
@@ -35,8 +52,7 @@ Curve* makeCurve(const Arc& arc, Body* body) {
 
 /// The curve of each edge.
 std::vector<Curve*> provideCurves(const SimplePolygon& polygon, Body* body) {
-    if (body)
-        for (const auto& arc : polygon.arcs) arc->curve = findCurve(*arc, *body);
+    if (body) reuseCurves(polygon, *body);
     for (const auto& arc : polygon.arcs) {
         if (!arc->curve) arc->curve = makeCurve(*arc, body);
         arc->data->curve = arc->curve;

@@ -54,7 +54,7 @@ TEST(MorphingMap, CheckWantsOneLapInEqualOrOneSidedRuns) {
         {eBadMorphingMap, mapOf({{0, 0}, {3, 0}, {1, 0}, {1, 2}, {3, 2}})},
         {eBadMorphingMap, mapOf({{0, 0}, {2, 0}, {0, 0}, {1, 0}})},
     };
-    for (const auto& [code, map] : cases) EXPECT_THROWS_CODE(code, checkMorphingMap(map, 4, 3));
+    for (const auto& row : cases) EXPECT_THROWS_CODE(row.first, checkMorphingMap(row.second, 4, 3));
     EXPECT_THROWS_CODE(eFaceMustHaveAtLeastThreeEdges, checkMorphingMap({}, 2, 2));
 }
 

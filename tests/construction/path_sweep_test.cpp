@@ -21,9 +21,10 @@ struct Sweep {
 
     Body build(const Transf3d& motion = Transf3d::kIdentity) const {
         Outline movedPath = path.moved(motion);
-        return Body::extrusionAlongPath(Outline(start).profile() * motion, end ? Outline(*end).profile() * motion : Body(),
-                                        movedPath.points.data(), movedPath.data.data(), path.count(), closed, strict,
-                                        motion.origin(), scale, twist, map, autoMorph, {}, endIndices);
+        return Body::extrusionAlongPath(Outline(start).profile() * motion,
+                                        end ? Outline(*end).profile() * motion : Body(), movedPath.points.data(),
+                                        movedPath.data.data(), path.count(), closed, strict, motion.origin(), scale,
+                                        twist, map, autoMorph, {}, endIndices);
     }
 };
 
@@ -109,7 +110,7 @@ TEST(PathSweep, BlendsIntoTheEndProfile) {
         expectSolid(Sweep{reversed(square()), upright(), false, reversed(wide), {}, true}.build(motion), 28);
 
         Outline shifted = wide;
-        std::ranges::rotate(shifted.points, shifted.points.begin() + 1);
+        std::rotate(shifted.points.begin(), shifted.points.begin() + 1, shifted.points.end());
         expectSolid(Sweep{square(), upright(), false, shifted, mapOf({{0, 3}, {2, 1}})}.build(motion), 28);
         expectSolid(
             Sweep{.start = square(), .path = upright(), .end = shifted, .endIndices = {3, 0, 1, 2}}.build(motion), 28);
@@ -117,7 +118,7 @@ TEST(PathSweep, BlendsIntoTheEndProfile) {
 }
 
 TEST(PathSweep, MorphsBetweenDifferentCornerCounts) {
-    // Each side of the square meets two sides of the octagon, or one corner of it and a fan from each of its own ends.
+    // Each side of the square has to make up for one more side of the octagon.
     const Outline octagon = regularPolygon(8, 1, 6);
     const Sweep given{square(), upright(), false, octagon, mapOf({{0, 0}, {1, 2}, {2, 4}, {3, 6}})};
     expectSolid(given.build(awkwardMotion()), 12, 6 * polygonArea(1, 8));
@@ -158,7 +159,7 @@ TEST(PathSweep, RejectsBadInput) {
         {eExtrusionBodyLooksSelfIntersecting, {square(), tight}},
         {eOk, {.start = square(), .path = tight, .strict = false}},
     };
-    for (const auto& [code, sweep] : cases) EXPECT_EQ(codeThrownBy([&given = sweep] { given.build(); }), code);
+    for (const auto& row : cases) EXPECT_THROWS_CODE(row.first, row.second.build());
 
     const auto sweepWithoutPath = [](const Body& start) {
         Body::extrusionAlongPath(start, {}, nullptr, nullptr, 2, false, true, Point3d::kNull, 1, 0, {}, false, {}, {});

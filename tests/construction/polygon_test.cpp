@@ -96,7 +96,7 @@ TEST(Expansion, RejectsBadPolygons) {
         {ePolygonPointsCoincide, {{{0, 0, 0}, {0, 0, 0}}}, path},
         {ePolygonPointsCoincide, {{{0, 0, 0}, {1, 0, 0}, {1, 1, 1}, {1, 0, 1e-7}, {3, 3, 3}}}, path},
     };
-    for (auto [code, outline, normal] : cases) EXPECT_THROWS_CODE(code, outline.expand(normal));
+    for (auto row : cases) EXPECT_THROWS_CODE(row.code, row.outline.expand(row.normal));
 }
 
 TEST(CheckPolygon, NeedsThePlaneOfTheNormal) {
