@@ -13,6 +13,7 @@ namespace {
 constexpr Flags kVertexWelded = bit(31);  // its index slot holds the vertex that replaces it
 constexpr Flags kFaceCollapsed = 0x1f;    // takes in the lasting flags, which no stitched face keeps
 constexpr Flags kFaceOriented = bit(31);
+constexpr Flags kEdgeRingAdopted = bit(31);  // all faces around the edge are oriented
 
 using FaceList = std::vector<Face*>;
 
@@ -124,16 +125,20 @@ void adopt(Edge* edge, const Vertex* vertex, bool startsThere, FaceList& shell) 
 /// solid, which is not known yet. An odd ring cannot alternate, and only its nearest member is taken.
 void adoptNeighbours(const Edge* edge, FaceList& shell) {
     if (edge->isManifold()) return adopt(edge->partner(), edge->vertex(), false, shell);
+    if (edge->isFlagOn(kEdgeRingAdopted)) return;
     const std::vector<Edge*> partners = partnersAround(edge);
     const bool canAlternate = partners.size() % 2 == 1;
-    for (std::size_t i = 0; i < partners.size() && (i == 0 || canAlternate); ++i)
+    for (std::size_t i = 0; i < partners.size() && (i == 0 || canAlternate); ++i) {
         adopt(partners[i], edge->vertex(), i % 2 == 1, shell);
+        partners[i]->setFlag(kEdgeRingAdopted, canAlternate);
+    }
 }
 
 /// Turns the faces of each shell like its first, and returns the shells.
 std::vector<FaceList> orientFacesAlike(Body& body) {
     std::vector<FaceList> shells;
     body.setFaceFlags(kOff, kFaceOriented);
+    body.setEdgeFlags(kOff, kEdgeRingAdopted);
     for (Face* seed : facesOf(body)) {
         if (seed->isFlagOn(kFaceOriented)) continue;
         seed->setFlagOn(kFaceOriented);
