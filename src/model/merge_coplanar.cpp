@@ -18,9 +18,10 @@ struct FaceMerger {
 
     /// Each merge drops the face's plane, and measuring the whole loop again every time would be quadratic. So one
     /// round of the loop uses the plane it began with, and rounds go on until one finds nothing.
-    void absorbNeighbours(Face* face) const {
-        while (face->edgeLoop() && absorbAlongLoop(face)) {
-        }
+    bool absorbNeighbours(Face* face) const {
+        bool absorbedAny = false;
+        while (face->edgeLoop() && absorbAlongLoop(face)) absorbedAny = true;
+        return absorbedAny;
     }
 
     bool absorbAlongLoop(Face* face) const {
@@ -110,13 +111,17 @@ void Body::mergeCoplanarEntities(bool bridgeOnly, bool sameColor, TopologyChange
     modified();  // first, since the callback may throw
     setFaceFlags(kOff, kFaceAbsorbed);
     const FaceMerger merger{bridgeOnly, sameColor, callback};
-    for (Face* face : facesOf(*this)) merger.absorbNeighbours(face);
-    deleteMarkedFaces(kFaceAbsorbed);
+    bool absorbedAny = false;
+    for (Face* face : facesOf(*this)) absorbedAny |= merger.absorbNeighbours(face);
+    if (absorbedAny) deleteMarkedFaces(kFaceAbsorbed);
 
     for (const Vertex* vertex : verticesOf(*this)) vertex->index.setNumber(0);
     for (const Edge* edge : edgesOf(*this)) addToValence(edge->vertex(), 1);
-    for (Face* face : facesOf(*this)) deleteSpikes(face);
-    for (Face* face : facesOf(*this)) mergeCollinearEdges(face, sameColor);
+    const auto mayBeSurplus = [](const Vertex* vertex) { return valence(vertex) == 1 || valence(vertex) == 2; };
+    if (firstOf(verticesOf(*this), mayBeSurplus)) {
+        for (Face* face : facesOf(*this)) deleteSpikes(face);
+        for (Face* face : facesOf(*this)) mergeCollinearEdges(face, sameColor);
+    }
     deleteUnusedVerticesSurfacesCurves();
     modified();
 }

@@ -73,9 +73,9 @@ struct BooleanAlgorithm::Selection {
 /// The result still holds the vertices, surfaces and curves that only dropped pieces used.
 Body BooleanAlgorithm::assembleResult() {
     Selection selection;
-    selection.keptFaces.reserve(setAside_.size() + queue_.size());
+    selection.keptFaces.reserve(setAside_.size() + faceRing_.size());
     for (Face* face : setAside_) selectFace(face, selection);
-    for (Face* face : queue_) selectFace(face, selection);
+    for (Face* face : faceRing_) selectFace(face, selection);
 
     Body result = handOver(selection);
     const std::vector<Edge*> intersectionEdges = finishEdges(result);
@@ -136,7 +136,7 @@ Body BooleanAlgorithm::handOver(Selection& selection) noexcept {
         for (Curve* curve : deletable(curvesOf(*operand))) result.addCurve(curve);
         operand->init(false);
     }
-    for (auto& faces : sortedFaces_) faces.clear();
+    for (auto& faces : nearFaces_) faces.clear();
     return result;
 }
 

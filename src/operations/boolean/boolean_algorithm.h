@@ -89,13 +89,13 @@ private:
 
     Interval3d commonBox_;
     std::vector<Face*> setAside_;
-    std::vector<Face*> sortedFaces_[2];  // the other faces of each operand
+    std::vector<Face*> nearFaces_[2];  // the other faces of each operand
 
     CrossingLine line_;
     std::unordered_map<const Face*, std::vector<Vertex*>> touchingVertices_;  // those that rest on a face's inside
     FaceCorners corners_;
 
-    std::vector<Face*> faceRing_;  // both lists of sorted faces in one
+    std::vector<Face*> faceRing_;  // both lists of near faces in one
     std::vector<Face*> queue_;     // the same faces, in the order in which their sides become known
     std::size_t spreadCount_ = 0;  // how many of those have passed their sides on
     std::optional<PointLocator> locators_[2];

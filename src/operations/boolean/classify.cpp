@@ -77,12 +77,13 @@ void BooleanAlgorithm::classifyFaces() {
 }
 
 void BooleanAlgorithm::joinFaceRing() {
-    faceRing_ = sortedFaces_[0];
-    faceRing_.insert(faceRing_.end(), sortedFaces_[1].begin(), sortedFaces_[1].end());
+    faceRing_ = nearFaces_[0];
+    faceRing_.insert(faceRing_.end(), nearFaces_[1].begin(), nearFaces_[1].end());
     queue_.reserve(faceRing_.size());
 }
 
 void BooleanAlgorithm::takeSidesFromSetAside(Face* face) {
+    if (!cuttingFace_ && face->interval() <= commonBox_) return;  // then all its neighbours reach into the box
     for (Edge* edge : loopOf(face)) {
         for (const Edge* partner : partnersOf(edge)) {
             if (partner->face()->isFlagOff(kFaceSetAside)) continue;
@@ -145,8 +146,8 @@ void BooleanAlgorithm::spreadMarks(Edge* start) {
     }
 }
 
-/// A mark from a neighbour, or any one intersection edge, would tell the side. All of them are heard because they differ
-/// where the tolerance has let the cuts fall inconsistently, and the result would then be wrong.
+/// A mark from a neighbour, or any one intersection edge, would tell the side. All of them are heard because they
+/// differ where the tolerance has let the cuts fall inconsistently, and the result would then be wrong.
 Flags BooleanAlgorithm::sideOfPiece(const Edge* start) {
     Evidence evidence;
     int length = 0;

@@ -24,8 +24,7 @@ bool liesInPlaneOf(const Face* face, const Face* other) {
 }  // namespace
 
 bool areFlush(const Face* a, const Face* b) {
-    return meetFlat(a->plane().normal, b->plane().normal) &&
-           (liesInPlaneOf(a, b) || liesInPlaneOf(b, a));
+    return meetFlat(a->plane().normal, b->plane().normal) && (liesInPlaneOf(a, b) || liesInPlaneOf(b, a));
 }
 
 bool setAdjustEpsAbsInFlatIntersections(bool adjust) { return std::exchange(gAdjustEpsAbsInFlatIntersections, adjust); }

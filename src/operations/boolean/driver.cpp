@@ -79,7 +79,7 @@ Body BooleanAlgorithm::unite(Body& a, Body& b) {
 }
 
 void BooleanAlgorithm::resetOperand(int k, const Body& backup) noexcept {
-    for (Face* face : sortedFaces_[k]) deleteLoops(face);
+    for (Face* face : nearFaces_[k]) deleteLoops(face);
     *operands_[k] = backup;
 }
 

@@ -10,14 +10,15 @@ namespace Trivolex {
 
 using FacePair = std::array<Face*, 2>;
 
-/// Sorts by the low x of the faces' boxes. Those with equal keys keep their order.
-inline void sortByKey(std::vector<Face*>& faces) {
+/// The faces by the low x of their boxes. Those with equal keys keep their order.
+inline std::vector<Face*> sortByKey(std::vector<Face*> faces) {
     using Keyed = std::pair<double, Face*>;
     std::vector<Keyed> keyed;
     keyed.reserve(faces.size());
     for (Face* face : faces) keyed.emplace_back(face->interval().lo.x, face);
     std::ranges::stable_sort(keyed, {}, &Keyed::first);
     std::ranges::transform(keyed, faces.begin(), &Keyed::second);
+    return faces;
 }
 
 /// Offers `decisive` each pair of a first and a second face whose boxes overlap, in the order of the lists, until it

@@ -53,15 +53,14 @@ private:
         for (const int k : {0, 1}) {
             for (Face* face : facesOf(*bodies_[k])) {
                 face->setFlagOff(kFaceNotEnclosed);
-                if (face->interval() & commonBox) sortedFaces_[k].push_back(face);
+                if (face->interval() & commonBox) nearFaces_[k].push_back(face);
             }
-            sortByKey(sortedFaces_[k]);
         }
     }
 
     /// Returns whether it found an overlap.
     bool touchSweep() {
-        return anyOverlappingPair(sortedFaces_[0], sortedFaces_[1],
+        return anyOverlappingPair(sortByKey(nearFaces_[0]), sortByKey(nearFaces_[1]),
                                   [this](const FacePair& pair) { return touchFaces(pair); });
     }
 
@@ -93,11 +92,11 @@ private:
         const Body& other = *bodies_[1 - k];
         const auto clearShellOf = [](Face* face) { growRegion(face, kFaceNotEnclosed, [](auto...) { return true; }); };
         const auto startsBeyondOther = [&](const Edge* edge) { return !(other.interval() & edge->point()); };
-        for (Face* face : sortedFaces_[k])
+        for (Face* face : nearFaces_[k])
             if (face->isFlagOff(kFaceNotEnclosed) && firstOf(loopOf(face), startsBeyondOther)) clearShellOf(face);
 
         PointLocator locator(other);
-        for (Face* face : sortedFaces_[k]) {
+        for (Face* face : nearFaces_[k]) {
             for (const Edge* edge : loopOf(face)) {
                 if (face->isFlagOn(kFaceNotEnclosed)) break;
                 const PointInBodyLocation location = locator.contains(testPointOf(edge));
@@ -109,7 +108,7 @@ private:
     }
 
     const Body* bodies_[2];
-    std::vector<Face*> sortedFaces_[2];  // those that reach into the common box
+    std::vector<Face*> nearFaces_[2];  // those that reach into the common box
     CrossingLine line_;
     bool touches_ = false;
 };
@@ -119,8 +118,7 @@ private:
 class SelfIntersectionTest {
 public:
     bool selfSweep(const Body& body) {
-        std::vector<Face*> faces = snapshot(facesOf(body));
-        sortByKey(faces);
+        const std::vector<Face*> faces = sortByKey(snapshot(facesOf(body)));
         return anyOverlappingPair(faces, faces, [this](const FacePair& pair) { return touchFaces(pair); });
     }
 

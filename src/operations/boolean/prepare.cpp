@@ -7,7 +7,11 @@ void clearMarks(Face* face, bool isOfA) {
     face->setFlagOff(kFaceMarks);
     face->setFlag(kFaceOfA, isOfA);
     face->id.clear();
-    for (Edge* edge : loopOf(face)) edge->setFlagOff(kEdgeMarks);
+    int length = 0;
+    for (Edge* edge : loopOf(face)) {
+        edge->setFlagOff(kEdgeMarks);
+        throwUnless(++length <= kMostEdgesInPiece, ePieceTooLarge);
+    }
 }
 
 }  // namespace
@@ -22,10 +26,9 @@ void BooleanAlgorithm::prepare() {
                 setAside_.push_back(face);
             } else {
                 face->plane();  // fixes it before vertices of the other operand, slightly off it, enter the loop
-                sortedFaces_[k].push_back(face);
+                nearFaces_[k].push_back(face);
             }
         }
-        if (!cuttingFace_) sortByKey(sortedFaces_[k]);
     }
     std::ranges::reverse(setAside_);
 }
@@ -54,10 +57,10 @@ Flags BooleanAlgorithm::sideOfCuttingPlane(const Point3d& point) const {
 
 void BooleanAlgorithm::intersectFacePairs() {
     if (cuttingFace_) {
-        for (Face* face : sortedFaces_[0]) intersectFaces({face, cuttingFace_});
+        for (Face* face : nearFaces_[0]) intersectFaces({face, cuttingFace_});
         return;
     }
-    anyOverlappingPair(sortedFaces_[0], sortedFaces_[1], [this](const FacePair& pair) {
+    anyOverlappingPair(sortByKey(nearFaces_[0]), sortByKey(nearFaces_[1]), [this](const FacePair& pair) {
         intersectFaces(pair);
         return false;
     });

@@ -116,6 +116,16 @@ TEST(Boolean, RemembersACornerThatRestsOnAFace) {
     EXPECT_EQ(untouched.edgeCount(), 24);
 }
 
+TEST(Boolean, FacesThatAreFlushButForNoiseAreCoplanar) {
+    const Transf3d noise = Transf3d::rotation(lineAlong({0, 0, 0}, {1, 2, 3}), 1e-9);
+    const auto block = [&] { return box(1, 0, 0, 2, 1, 1) * noise; };
+    EXPECT_EQ(box(0, 0, 1, 3, 1, 2) & block(), kBodiesTouch);
+    for (const Body& result : {box(0, 0, 1, 3, 1, 2) + block(), box(0, 0, 0, 5, 1, 1) - block()}) {
+        EXPECT_NEAR(enclosedVolume(result), 4, 1e-7);
+        EXPECT_TRUE(result.isValid(2));
+    }
+}
+
 TEST(Boolean, PlateWithAHundredThroughAndBlindHoles) {
     for (const Transf3d& motion : {Transf3d::kIdentity, awkwardMotion()}) {
         Body inTurn = box(0, 0, 0, 31, 31, 2) * motion, atOnce = inTurn.copy(), pins;
@@ -168,12 +178,12 @@ TEST(Boolean, FacesKeepColourAttributeAndSurface) {
 }
 
 TEST(Boolean, SmoothNormalsGoWithTheirSurface) {
-    Body cylinder = pin(0, 0, 0, 1, 4);
-    cylinder.evaluateVertexSurfaceData();
-    // The corners of the cylinder stay as those of a plain prism around it.
+    // The prism's corners stay, as points on the edges of the box, where a change of colour keeps them in use.
     Body prism = pin(0, 0, 0, 1, 4);
-    for (Face* face : facesOf(prism)) face->setSurface(nullptr);
-    const Body result = cylinder + (prism * Transf3d::scaling({0, 0, 0}, {1, 1, 1}) + box(-1, -1, 0, 1, 1, 1));
+    prism.setColor(3);
+    prism.evaluateVertexSurfaceData();
+    const Body result = prism + box(-1, -1, 0, 1, 1, 1);
+    EXPECT_EQ(result.vertexCount(), 16);
     EXPECT_EQ(result.surfaceCount(), 0);
     for (const Vertex* vertex : verticesOf(result)) EXPECT_EQ(vertex->vertexSurfaceDataList(), nullptr);
 }
@@ -229,11 +239,12 @@ TEST(Boolean, CallbackHearsOfEveryFaceThatComesOrGoes) {
 }
 
 TEST(Boolean, FlatIntersectionsNarrowTheTolerance) {
-    // The wedge's underside rises through the top of the cube by half a tolerance over a fortieth of its length.
+    // One edge of the tilted block dips half a tolerance into the cube. Its underside comes out 500 tolerances further
+    // on.
     const auto cornersAfterUnion = [] {
-        Body wedge = box(0.25, 0.25, 1, 0.75, 0.75, 2);
-        wedge.rotate(lineAlong({0.25, 0, 1}, {0, 1, 0}), -1e-3).translate({0, 0, -gEpsAbs / 2});
-        return (unitCube() + wedge).vertexCount();
+        Body block = box(0.25, 0.25, 1, 0.75, 0.75, 2);
+        block.rotate(lineAlong({0.25, 0, 1}, {0, 1, 0}), -1e-3).translate({0, 0, -gEpsAbs / 2});
+        return (unitCube() + block).vertexCount();
     };
     const int narrowed = cornersAfterUnion();
     EXPECT_TRUE(setAdjustEpsAbsInFlatIntersections(false));

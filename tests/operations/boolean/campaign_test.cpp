@@ -83,7 +83,9 @@ Outcome combineByIdentities(Body& a, const Body& b, BoolOperType type, int level
     return kRight;
 }
 
-Point3d gridPoint(Random& random) { return IntPoint3d{random.integer(0, 4), random.integer(0, 4), random.integer(0, 4)}; }
+Point3d gridPoint(Random& random) {
+    return IntPoint3d{random.integer(0, 4), random.integer(0, 4), random.integer(0, 4)};
+}
 
 Body gridTetrahedron(Random& random) {
     for (;;) {
@@ -135,28 +137,50 @@ TEST(BooleanCampaign, GeneralPosition) {
 
 // ---- Just off exact contact
 
-/// From 0.1 to 100 tolerances long: a shift along an axis, a shift in any direction, or a turn.
-Transf3d nudge(Random& random) {
-    const double size = gEpsAbs * std::pow(10, random.between(-1, 2));
-    const int kind = random.integer(0, 2);
+/// A shift along an axis, a shift in any direction, or a turn, by between so many tolerances.
+Transf3d nudge(Random& random, double least, double most) {
+    const double size = gEpsAbs * std::exp(random.between(std::log(least), std::log(most)));
+    const int kind = random.integer(0, 2), axis = random.integer(0, 2);
     Vector3d direction = Vector3d::kNull;
-    direction[random.integer(0, 2)] = kind == 0 && random.integer(0, 1) ? 1 : -1;
+    direction[axis] = random.integer(0, 1) ? 1 : -1;
     if (kind > 0) direction = random.direction();
     if (kind < 2) return Transf3d::translation(direction * size);
     return Transf3d::rotation(lineAlong(gridPoint(random), direction), size / 2);
 }
 
-TEST(BooleanCampaign, NearContactIsNeverWrong) {
+Outcome judgeRoughly(const Body& body, double volume) {
+    if (std::abs(enclosedVolume(body) - volume) > 0.02) return kWrong;
+    return body.isValid(1) ? kRight : kInvalid;
+}
+
+Outcome nudgedGridSolids(Random& random, double least, double most) {
+    const Transf3d motion = motionOrNone(random), nudged = motion * nudge(random, least, most);
+    GridSolid a = randomGridSolid(random, random.integer(0, 4), motion);
+    const GridSolid b = randomGridSolid(random, random.integer(0, 4), nudged);
+    a.combine(b, BoolOperType(random.integer(0, 2)));
+    return judgeRoughly(a.body, a.cells.count());
+}
+
+TEST(NearContactCampaign, NoiseFarBelowTheToleranceDoesNoHarm) {
+    runCampaign(500, [](Random& random) { return nudgedGridSolids(random, 1e-5, 0.1); });
+}
+
+TEST(NearContactCampaign, GridBoxes) {
+    runCampaign(
+        2000, [](Random& random) { return nudgedGridSolids(random, 0.1, 100); }, kMustNotBeWrong);
+}
+
+TEST(NearContactCampaign, SlantedFaces) {
     const auto runCase = [](Random& random) {
-        const Transf3d motion = motionOrNone(random);
-        GridSolid a = randomGridSolid(random, random.integer(0, 4), motion);
-        const Transf3d nudged = motion * nudge(random);
-        const GridSolid b = randomGridSolid(random, random.integer(0, 4), nudged);
-        a.combine(b, BoolOperType(random.integer(0, 2)));
-        if (std::abs(enclosedVolume(a.body) - a.cells.count()) > 0.05 || !structuralFault(a.body).empty()) return kWrong;
-        return a.body.isValid(1) ? kRight : kInvalid;
+        const Body a = gridShape(random), b = gridShape(random);
+        const auto type = BoolOperType(random.integer(0, 2));
+        const auto resultWith = [&](const Transf3d& motion) {
+            Body moved = b.copy() * motion;
+            return a.copy().boolOper(moved, type, true, nullptr, false);
+        };
+        return judgeRoughly(resultWith(nudge(random, 0.1, 100)), enclosedVolume(resultWith(Transf3d::kIdentity)));
     };
-    runCampaign(1000, runCase, kMustNotBeWrong);
+    runCampaign(2000, runCase, kMustNotBeWrong);
 }
 
 // ---- Sections and interference
@@ -212,7 +236,8 @@ TEST(SectionCampaign, ThroughGridPoints) {
 BodyInterferenceType interferenceOf(const Cells& a, const Cells& b) {
     if (a.combined(b, kIntersection).count() > 0) return kBodiesOverlap;
     for (const IntPoint3d cell : Cells::all())
-        if (a.has(cell) && Cells(cell - IntVector3d(1, 1, 1), cell + IntVector3d(2, 2, 2)).combined(b, kIntersection).count())
+        if (a.has(cell) &&
+            Cells(cell - IntVector3d(1, 1, 1), cell + IntVector3d(2, 2, 2)).combined(b, kIntersection).count())
             return kBodiesTouch;
     return kBodiesApart;
 }

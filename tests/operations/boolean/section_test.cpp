@@ -12,7 +12,7 @@ TEST(Section, KeepsWhatLiesBehindThePlane) {
         double volume;
         int faces;
     } kCases[] = {
-        {{0, 0, 0.25}, {0, 0, 1}, 0.25, 6}, {{0, 0, 0.25}, {0, 0, -1}, 0.75, 6}, {{0.25, 0, 0}, {1, 0, 0}, 0.25, 6},
+        {{0, 0, 0.25}, {0, 0, 1}, 0.25, 6},  {{0, 0, 0.25}, {0, 0, -1}, 0.75, 6}, {{0.25, 0, 0}, {1, 0, 0}, 0.25, 6},
         {{0.25, 0, 0}, {-1, 0, 0}, 0.75, 6}, {{0, 0.25, 0}, {0, 1, 0}, 0.25, 6},  {{0, 0.25, 0}, {0, -1, 0}, 0.75, 6},
         {{0, 0, 1}, {0, 0, 1}, 1, 6},        {{0, 0, 1}, {0, 0, -1}, 0, 0},       {{0, 0, 99}, {0, 0, 1}, 1, 6},
         {{0, 0, 99}, {0, 0, -1}, 0, 0},      {{1, 0, 0}, {1, 1, 0}, 0.5, 5},      {{1, 0, 0}, {1, 1, 1}, 1.0 / 6, 4},
@@ -55,7 +55,8 @@ TEST(Section, WithAPointRemovesOnlyTheNearestPiece) {
     EXPECT_DOUBLE_EQ(volumeAfter(fork(), 2, {0, 0, 3}), 9);
     EXPECT_DOUBLE_EQ(volumeAfter(fork(), 2, {4, 0, 0}), 8);
     EXPECT_DOUBLE_EQ(volumeAfter(fork(), 5, {4, 0, 0}), 10);
-    EXPECT_DOUBLE_EQ(volumeAfter(boxBetween({0, 0, 0}, {3, 3, 3}) - boxBetween({1, 1, 1}, {2, 2, 2}), 0.5, {0, 0, 3}), 26);
+    EXPECT_DOUBLE_EQ(volumeAfter(boxBetween({0, 0, 0}, {3, 3, 3}) - boxBetween({1, 1, 1}, {2, 2, 2}), 0.5, {0, 0, 3}),
+                     26);
 }
 
 }  // namespace
