@@ -107,12 +107,18 @@ Face::Face(Vertex* const* vertices, Curve* const* curves, Edge* const* partners,
            Body* body, Edge** edges) {
     Face* const back = mode == kLoopTwoSided ? new Face(body) : nullptr;
     if (body) body->addFace(this);
-    Edge* side = makeEdgeLoop(vertices, curves, partners, count, mode, this, back);
-    for (int i = 0; edges && i < count; ++i) {
-        edges[i] = side;
-        side = mode == kLoopReversed ? side->prev() : side->next();
+    try {
+        Edge* side = makeEdgeLoop(vertices, curves, partners, count, mode, this, back);
+        for (int i = 0; edges && i < count; ++i) {
+            edges[i] = side;
+            side = mode == kLoopReversed ? side->prev() : side->next();
+        }
+        if (split) fanIfWarped(this, body);
+    } catch (...) {  // out of memory: this face is about to be freed
+        deleteAllEdges();
+        if (body) body->removeFace(this);
+        throw;
     }
-    if (split) fanIfWarped(this, body);
 }
 
 Face::Face(const Point3d* points, int count, int mode, bool split, Body* body, Edge** edges)

@@ -49,6 +49,7 @@ bool Body::mergeCoincidentVertices() {
     const SkewOrder<Vertex*> order(verticesOf(*this), [](const Vertex* vertex) { return vertex->point(); });
     const auto survivorOf = [](const Vertex* vertex) { return vertex->index.as<Vertex>(); };
     std::vector<std::unique_ptr<Vertex>> merged;
+    merged.reserve(order.end() - order.begin());  // nothing may throw while the vertices are in no list
     setVertexList(nullptr);
     for (const auto& entry : order) {
         const auto* kept =

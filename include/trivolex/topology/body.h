@@ -316,6 +316,21 @@ public:
 
     // ---- Moving faces
 
+    /// Pushes or pulls a face, which leaves its smooth region. With `alongNormal` it moves by the vector's component
+    /// along its normal, and its corners slide along the faces beside it or, with `translateFace`, keep their shape.
+    /// Without `alongNormal` it moves by the vector itself: with `translateFace` the faces beside it tilt to follow,
+    /// and without, it is extruded outward. `movedFace` is a face of the body at the new position, or null if none is
+    /// left. No other pointer into the body is sure to survive.
+    /// @throws eFaceHasNoEdges, eInvalidVector; the body is then unchanged.
+    /// @throws eFaceCanNotBeMoved; the body is then EMPTY. To keep it through a failure, copy() it first.
+    void moveFace(Face* face, const Vector3d& vector, bool alongNormal, bool translateFace, Face*& movedFace);
+    /// Prepares this extrusion for a Boolean with another, so that their facets on a common cylinder leave no slivers:
+    /// its arcs are made to end on the other's chords, and to pass through the ends of the other's arcs. `direction` is
+    /// the vector by which this body was extruded. `ok` tells whether every such edit succeeded. If `changed`, no
+    /// pointer into the body survives; otherwise it is untouched. @throws eNullVector
+    void makeArcTessellationsInExtrusionsCoincide(const Body& other, const Vector3d& direction, bool& changed,
+                                                  bool& ok);
+
     // ---- Stitching and terrain
 
     /// Welds coincident vertices, drops the edges and faces that collapse, and partners all half-edges between the same

@@ -23,6 +23,9 @@ namespace Trivolex {
 /// Serves one operation.
 class BooleanAlgorithm {
 public:
+    /// The callback of run() does not hear of the merge of coplanar faces that ends it; this one does.
+    explicit BooleanAlgorithm(TopologyChangeCallback* mergeCallback = nullptr) : mergeCallback_(mergeCallback) {}
+
     Body run(Body& a, Body& b, BoolOperType type, bool markSeams, TopologyChangeCallback* callback, bool keepInputs);
     void section(Body& body, const Plane& plane, bool keepInputs);
 
@@ -80,6 +83,7 @@ private:
 
     Body* operands_[2] = {};
     TopologyChangeCallback* callback_ = nullptr;
+    TopologyChangeCallback* mergeCallback_;
     bool markSeams_ = true;
     Face* cuttingFace_ = nullptr;  // in a plane section, the only face of B that can meet A
 

@@ -60,7 +60,7 @@ Body BooleanAlgorithm::combine(Body& a, Body& b, BoolOperType type) {
     if (type == kIntersection) b.negate();
     Body result = unite(a, b);
     if (onComplements) result.negate();
-    result.mergeCoplanarEntities(true, true);
+    result.mergeCoplanarEntities(true, true, mergeCallback_);
     unbridgeTiltedFaces(result);
     return result;
 }
