@@ -36,8 +36,8 @@ public:
     }
 
     /// The mean of the circles of the pieces from one point to another.
-    Arc circleOfRun(std::size_t from, std::size_t to) const {
-        Arc sum{Point3d::kNull};
+    FittedArc circleOfRun(std::size_t from, std::size_t to) const {
+        FittedArc sum{Point3d::kNull};
         for (std::size_t i = from; i < to; ++i) {
             sum.centre += circleAt(i).axis.point;
             sum.radius += circleAt(i).radius;
@@ -53,7 +53,7 @@ public:
                           circleOfRun(from, to).centre.toPoint2d());
     }
 
-    Arc arcOfRun(std::size_t from, std::size_t to) const {
+    FittedArc arcOfRun(std::size_t from, std::size_t to) const {
         const Point3d centre = circleOfRun(from, to).centre;
         Vector3d start = pointAt(from) - centre, end = pointAt(to) - centre;
         if (bulgeOfRun(from, to) < 0) std::swap(start, end);
@@ -91,7 +91,7 @@ void markFacesParallelToView(const Body& first, const Transf3d& view) {
             face->setFlag(kFaceParallelToView, !face->surface() && face->plane().normal.isParallel(towardViewer));
 }
 
-std::optional<Arc> fitArcs(Chain& chain, const DisplayTarget& target) {
+std::optional<FittedArc> fitArcs(Chain& chain, const DisplayTarget& target) {
     const ChainCircles circles(chain, target);
     const std::size_t count = chain.points.size();
     std::vector<std::size_t> starts = circles.runStarts();

@@ -6,7 +6,7 @@
 namespace Trivolex {
 
 /// A counter-clockwise arc in view coordinates. Equal angles mean the full circle.
-struct Arc {
+struct FittedArc {
     Point3d centre;
     double radius = 0, startAngle = 0, endAngle = 0;
 };
@@ -15,6 +15,6 @@ struct Arc {
 void markFacesParallelToView(const Body& first, const Transf3d& view);
 
 /// Returns the arc if the whole chain is one. Otherwise each run of pieces on one circle becomes one with a bulge.
-std::optional<Arc> fitArcs(Chain& chain, const DisplayTarget& target);
+std::optional<FittedArc> fitArcs(Chain& chain, const DisplayTarget& target);
 
 }  // namespace Trivolex

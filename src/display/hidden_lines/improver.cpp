@@ -139,7 +139,7 @@ void HiddenLineDrawingImprover::markJunctions() {
 
 void HiddenLineDrawingImprover::output(Chain& chain, bool visible) const {
     if (target_.improve == kPolylinesAndArcs)
-        if (const std::optional<Arc> arc = fitArcs(chain, target_))
+        if (const std::optional<FittedArc> arc = fitArcs(chain, target_))
             return outputArc(*arc, chain.points.front().edge, visible);
 
     const std::size_t count = chain.points.size();
@@ -156,7 +156,7 @@ void HiddenLineDrawingImprover::output(Chain& chain, bool visible) const {
                                     visible);
 }
 
-void HiddenLineDrawingImprover::outputArc(const Arc& arc, Edge* edge, bool visible) const {
+void HiddenLineDrawingImprover::outputArc(const FittedArc& arc, Edge* edge, bool visible) const {
     Point3d centre = arc.centre;
     double radius = arc.radius;
     if (!target_.projected) {

@@ -18,7 +18,7 @@ private:
     void removeOverlaps();
     void markJunctions();
     void output(Chain& chain, bool visible) const;
-    void outputArc(const Arc& arc, Edge* edge, bool visible) const;
+    void outputArc(const FittedArc& arc, Edge* edge, bool visible) const;
 
     const Body& first_;
     const DisplayTarget& target_;
