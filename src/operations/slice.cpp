@@ -214,13 +214,13 @@ public:
 
     void chain(const std::vector<Segment>& segments) {
         exits_.resize(points_.count());
-        for (const Segment& segment : segments) exits_[segment.from].push_back(segment.to);
-        for (const Segment& first : segments) {
-            std::vector<int>& exits = exits_[first.from];
-            const auto unused = std::ranges::find(exits, first.to);
-            if (unused == exits.end()) continue;
-            exits.erase(unused);
-            followFrom(first);
+        for (const Segment& segment : segments) exits_[segment.from].push_back({segment.to, segment.to});
+        for (const Segment& segment : segments) {
+            Exits& exits = exits_[segment.from];
+            const auto first = std::ranges::find(exits, segment.to, &Exit::to);
+            if (first == exits.end()) continue;
+            follow(segment.from, *first);
+            exits.erase(first);
         }
     }
 
@@ -266,30 +266,39 @@ private:
         std::vector<const Loop*> holes = {};
     };
 
-    void followFrom(const Segment& first) {
-        std::vector<int> corners{first.from};
-        for (int at = first.to; at != first.from;) {
+    /// An unused segment at the point where it starts. It is ranked there by the direction to the point `heading`.
+    struct Exit {
+        int to, heading;
+    };
+    using Exits = std::vector<Exit>;
+
+    void follow(int start, const Exit& first) {
+        std::vector<int> corners{start};
+        for (int at = first.to; at != start;) {
             if (exits_[at].empty()) {
                 isClean_ = false;
                 return;
             }
-            const int previous = corners.back();
+            const auto exit = sharpestLeft(at, corners.back());
             corners.push_back(at);
-            at = takeExit(at, previous);
+            const int next = exit->to;
+            exits_[at].erase(exit);
+            at = next;
         }
+        // Where an outline touches itself at the start, the loop closes early. What is left of the outline must go on
+        // as this loop would have, and not turn into another region that touches there.
+        sharpestLeft(start, corners.back())->heading = first.heading;
         addLoop(std::move(corners));
     }
 
-    /// The sharpest turn to the left, so that regions which touch in a point get a loop each.
-    int takeExit(int at, int previous) {
+    /// Keeps to the region on the left, so that regions which touch in a point get a loop each.
+    Exits::iterator sharpestLeft(int at, int previous) {
+        Exits& exits = exits_[at];
+        if (exits.size() == 1) return exits.begin();
         const PlaneProjection project(normal_);
         const auto towards = [&](int point) { return project(points_[point] - points_[at]); };
-        std::vector<int>& exits = exits_[at];
-        const auto best =
-            std::ranges::max_element(exits, {}, [&](int to) { return towards(previous).angle(towards(to)); });
-        const int next = *best;
-        exits.erase(best);
-        return next;
+        return std::ranges::max_element(
+            exits, {}, [&](const Exit& exit) { return towards(previous).angle(towards(exit.heading)); });
     }
 
     void addLoop(std::vector<int> corners) {
@@ -324,7 +333,7 @@ private:
 
     const SectionPoints& points_;
     Vector3d normal_;
-    std::vector<std::vector<int>> exits_;  // for each point, the ends of the unused segments that start there
+    std::vector<Exits> exits_;  // for each point
     Body faces_;
     SideTrees sideTrees_;
     std::vector<Loop> outers_, holes_;

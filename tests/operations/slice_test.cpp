@@ -105,6 +105,24 @@ TEST(Slice, AHoleInTheBoxOfALongLoopNeedNotLieInIt) {
     EXPECT_THAT(slice.areas(), ElementsAre(testing::Gt(300), -50, testing::Lt(4), -0.5));
 }
 
+/// A notch and a hole meet in a point of a plate, and an island in each touches them there.
+TEST(Slice, RegionsThatTouchStayApartWhicheverFaceComesFirst) {
+    const auto wedge = [](double x, double halfWidth) {
+        return Body::tetrahedron({0, 0, -0.5}, {0, 0, 0.5}, {x, -halfWidth, 0}, {x, halfWidth, 0});
+    };
+    Body body = block(4) - wedge(8, 4) - wedge(-3, 2) + wedge(2, 0.5) + wedge(-1, 0.25);
+    std::vector<Face*> faces = snapshot(facesOf(body));
+    forEachSeed(200, [&](Random& random) {
+        for (int i = 0; i < std::ssize(faces); ++i) std::swap(faces[i], faces[random.integer(0, i)]);
+        body.setFaceList(nullptr);
+        for (Face* face : faces) body.addFace(face);
+        const Slice slice(body, atHeight(0));
+        EXPECT_TRUE(slice.isClean);
+        EXPECT_NEAR(slice.area(), 64 - 8 - 6 + 1 + 0.25, 1e-9);
+        EXPECT_THAT(slice.windings({0, 3, 0}), testing::UnorderedElementsAre(1, 0, 0));
+    });
+}
+
 TEST(Slice, ReportsWhatItCanOfABrokenBody) {
     Body insideOut = cavity(1);
     insideOut.setFlagOff(kBodyNegated);
