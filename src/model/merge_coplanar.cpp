@@ -12,6 +12,7 @@ bool haveEqualSurfaces(const Face* a, const Face* b) {
     return a->surface() && b->surface() ? a->surface()->isEqual(b->surface()) : a->surface() == b->surface();
 }
 
+/// The first face of a region absorbs all the others, so that each half-edge changes its face only once.
 struct FaceMerger {
     bool bridgeOnly, sameColor;
     TopologyChangeCallback* callback;
@@ -42,7 +43,7 @@ struct FaceMerger {
     }
 
     bool separatesAlikeFaces(const Edge* edge) const {
-        if ((bridgeOnly && !edge->isBridge()) || !edge->isManifold() || !edge->isEulerEdge()) return false;
+        if ((bridgeOnly && !edge->isBridge()) || !edge->isManifold()) return false;
         const Face *face = edge->face(), *other = faceAcross(edge);
         return other != face && haveEqualSurfaces(face, other) && (!sameColor || face->color() == other->color());
     }

@@ -27,14 +27,14 @@ bool anyOverlappingPair(std::span<Face* const> first, std::span<Face* const> sec
     if (first.empty() || second.empty()) return false;
     const bool isOneList = first.data() == second.data();
     const BoxTree<Interval3d> tree = treeOfBoxes(second, &Face::interval);
-    std::vector<int> near;
+    std::vector<int> nearby;
     for (int i = 0; i < std::ssize(first); ++i) {
-        near.clear();
+        nearby.clear();
         tree.forEachOverlapping(first[i]->interval(), [&](int j) {
-            if (!isOneList || j > i) near.push_back(j);
+            if (!isOneList || j > i) nearby.push_back(j);
         });
-        std::ranges::sort(near);
-        for (const int j : near)
+        std::ranges::sort(nearby);
+        for (const int j : nearby)
             if (decisive(FacePair{first[i], second[j]})) return true;
     }
     return false;
