@@ -19,9 +19,16 @@ void outputQuadrilateral(const Face& face, const PlaneProjection& project, bool 
         return cross(in, out) <= gEpsNor * in.length() * out.length();
     };
     Edge* const dent = face.isFlagOn(kFaceConvex) ? nullptr : firstOf(loopOf(&face), isNotConvex);
-    Edge* const first = dent ? dent : face.edgeLoop();
+    Edge* const head = face.edgeLoop();
+    if (wantsQuads && !dent) return output(callback, {head, head->next(), head->next()->next(), head->prev()});
+
+    // A convex face may still have a straight corner, where an edge was split. Cutting that off leaves no triangle.
+    const auto liesOnChord = [&](const Edge* edge) {
+        const Vector2d in = project(edge->prev()->vector()), chord = in + project(edge->vector());
+        return sqr(cross(in, chord)) <= gEpsAbsSqrd * chord.lengthSqrd();
+    };
+    Edge* const first = dent ? dent : liesOnChord(head->next()) || liesOnChord(head->prev()) ? head->next() : head;
     Edge* const opposite = first->next()->next();
-    if (wantsQuads && !dent) return output(callback, {first, first->next(), opposite, first->prev()});
     output(callback, {first, first->next(), opposite});
     output(callback, {opposite, first->prev(), first});
 }

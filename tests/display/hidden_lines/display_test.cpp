@@ -138,6 +138,26 @@ TEST(HideDisplay, SeesThroughTheHolesOfAFaceAndShowsItsBridgesOnRequest) {
     EXPECT_EQ(Drawing(grille, Transf3d::kTopView).count(true), plain.count(true) + kHoles);
 }
 
+TEST(HideDisplay, AFaceWithABridgeToASingleInnerVertexHidesAndShowsThatBridgeOnRequest) {
+    // The tetrahedron stands on its tip in the middle of the slab, which covers the far box.
+    Body body = boxBetween({-2, -2, 0}, {2, 2, 1}) + Body::tetrahedron({0, 0, 1}, {1, 0, 2}, {0, 1, 2}, {1, 1, 2});
+    Body covered = boxBetween({-1.5, -1.5, -2}, {1.5, 1.5, -1});
+    body.setNext(&covered);
+    const Edge* bridge = firstOf(edgesOf(body), [](const Edge* edge) { return edge->next() == edge->partner(); });
+    ASSERT_TRUE(bridge && bridge->isBridge());
+
+    const double outlines = 16 + 4 + std::sqrt(2);
+    for (const HiddenLineDrawingImprove improve : {kSeparatePieces, kPolylines, kPolylinesAndArcs}) {
+        EXPECT_NEAR(Drawing(body, Transf3d::kTopView, improve).length(true), outlines, 1e-6);
+        EXPECT_TRUE(bridge->isFlagOff(kEdgeDisplayed));
+    }
+    body.setHiddenLineParams(kMarkHiddenLines, false, true);
+    double drawn = 0;
+    for (const Drawing::Piece& piece : Drawing(body, Transf3d::kIsometricView, kSeparatePieces, false).pieces)
+        if (bridge->hasPartner(piece.edge)) drawn += piece.start.dist(piece.end);
+    EXPECT_NEAR(drawn, bridge->vector().length(), 1e-6);
+}
+
 TEST(HideDisplay, DrawsASheetSeenFaceOn) {
     Body flat = sheet(2, 7, kLoopTwoSided);
     const Drawing drawing(flat, Transf3d::kTopView);

@@ -55,6 +55,17 @@ TEST(BodyTriangulation, TilesTheResultsOfBooleans) {
     });
 }
 
+TEST(BodyTriangulation, CutsNoFlatTriangleFromAConvexFaceWithASplitEdge) {
+    for (int side = 0; side < 3; ++side) {
+        Body cone = upright(0, 4);
+        const Face* facet = firstOf(facesOf(cone), [](const Face* face) { return face->surface(); });
+        ASSERT_TRUE(facet->isFlagOn(kFaceConvex));
+        breakEdge(cone, pointAlong(facet->edge(side), 0.4));
+        expectTilings(cone);
+        expectTrianglesOfSameSolid(cone);
+    }
+}
+
 TEST(BodyTriangulation, NumbersTheVerticesAndChecksItsArguments) {
     const Body cube = unitCube();
     Recorder recorder;

@@ -119,6 +119,7 @@ TEST(FaceTriangulation, CutsSmallFacesInAFixedOrder) {
         {"square", square, kTriangles, {{0, 1, 2}, {2, 3, 0}}},
         {"square as a quad", square, kTrianglesAndQuads, {{0, 1, 2, 3}}},
         {"straight corner", {{0, 0}, {1, 0}, {2, 0}, {1, 1}}, kTrianglesAndQuads, {{1, 2, 3}, {3, 0, 1}}},
+        {"all but straight", {{0, 0}, {1, -1e-8}, {2, 0}, {1, 1}}, kTriangles, {{1, 2, 3}, {3, 0, 1}}},
         {"small dart", {{0, 0}, {.001, .0005}, {0, .001}, {.0004, .0005}}, kTriangles, {{3, 0, 1}, {1, 2, 3}}},
         {"zig-zag", {{0, 0}, {2, 0}, {3, 1}, {2, 2}, {0, 2}}, kTriangles, {{4, 0, 1}, {4, 1, 2}, {3, 4, 2}}},
         {"one reflex corner", ell, kTriangles, {{1, 2, 3}, {0, 1, 3}, {3, 4, 5}, {3, 5, 0}}},
