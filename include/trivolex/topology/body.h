@@ -389,7 +389,8 @@ public:
     /// bridges become approximating edges. A face without area is left as it is.
     void triangulateFace(Face* face);
     void triangulateAllFaces();
-    /// Moves each vertex to its point. With `triangulate`, faces that would warp are first replaced by triangles.
+    /// Moves each vertex to its point. With `triangulate`, faces that would warp are first replaced by triangles, and
+    /// bridges between faces that tilt apart become approximating edges.
     void changeVertexCoordinates(Vertex* const* vertices, const Point3d* points, int count, bool triangulate);
 
     // ---- Hidden lines and picking

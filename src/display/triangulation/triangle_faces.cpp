@@ -17,14 +17,18 @@ bool usesLoopOnce(const Face* face, const std::vector<Edge*>& sides) {
     return !firstOf(loopOf(face), [](const Edge* edge) { return edge->scratch.number() != 1; });
 }
 
+void turnBridgeIntoSeam(Edge* bridge) {
+    bridge->setBridgeFlag(kOff);
+    bridge->setApproxFlag(kOn);
+}
+
 /// Moves a former edge of the loop, or a new diagonal, into the triangle. Neither kind of seam is meant to be seen.
 void addSide(Face* triangle, Edge* edge) {
     if (!edge->face()) {
         edge->setColor(triangle->color(), false);
         edge->setApproxFlag(kOn);
     } else if (edge->isBridge()) {
-        edge->setBridgeFlag(kOff);
-        edge->setApproxFlag(kOn);
+        turnBridgeIntoSeam(edge);
     }
     edge->setNext(nullptr);
     edge->setPrev(nullptr);
@@ -49,6 +53,12 @@ bool staysPlanar(const Face* face, const Point3d* points) {
     const Plane plane(corners.data(), static_cast<int>(corners.size()));
     return plane.isValid() &&
            std::ranges::all_of(corners, [&](const Point3d& corner) { return std::abs(plane.dist(corner)) <= gEpsAbs; });
+}
+
+/// A bridge may only join coplanar faces, and one that stays planar can still tilt against its neighbour.
+void releaseFoldedBridges(const Face* face) {
+    for (Edge* edge : loopOf(face))
+        if (edge->isBridge() && !face->plane().isEqual(faceAcross(edge)->plane())) turnBridgeIntoSeam(edge);
 }
 
 }  // namespace
@@ -95,8 +105,10 @@ void Body::changeVertexCoordinates(Vertex* const* vertices, const Point3d* point
     for (const Vertex* vertex : verticesOf(*this)) vertex->index.setNumber(kUnmoved);
     for (int i = 0; i < count; ++i) vertices[i]->index.setNumber(i);
 
+    std::vector<const Face*> changed;
     for (Face* face : facesOf(*this)) {
         if (!firstOf(loopOf(face), isMoved)) continue;
+        changed.push_back(face);
         if (triangulate && !staysPlanar(face, points)) triangulateFace(face);
         face->modified();
         face->setFlagOff(kFaceConvex);
@@ -106,6 +118,7 @@ void Body::changeVertexCoordinates(Vertex* const* vertices, const Point3d* point
         vertex->setPoint(points[vertex->index.number()]);
         vertex->modified();
     }
+    if (triangulate) std::ranges::for_each(changed, releaseFoldedBridges);
     modified();
 }
 

@@ -161,6 +161,19 @@ TEST(VertexMoves, TriangulateOnlyTheFacesThatWouldWarp) {
     }
 }
 
+TEST(VertexMoves, LeaveNoBridgeBetweenFacesThatTiltApart) {
+    Body cube = unitCube();
+    cube.triangulateAllFaces();
+    cube.setAEFAndBEFFlags();
+    const auto bridges = [&] { return std::ranges::count_if(snapshot(edgesOf(cube)), &Edge::isBridge); };
+    ASSERT_EQ(bridges(), 12);
+    Vertex* corner = findVertex(cube, {1, 1, 1});
+    const Point3d target(1, 1, 1.2);
+    cube.changeVertexCoordinates(&corner, &target, 1, true);
+    EXPECT_EQ(bridges(), 10);
+    EXPECT_TRUE(cube.isValid(2));
+}
+
 TEST(VertexMoves, DropTheSmoothNormals) {
     Body sphere = Body::sphere({0, 0, 0}, 1, 8);
     sphere.evaluateVertexSurfaceData();
