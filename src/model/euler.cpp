@@ -93,13 +93,9 @@ Edge* makeEdgeLoop(const Circle3d& circle, int mode, int approx, Face* face, Fac
     const std::vector<Curve*> curves(approx, new CircleCurve(circle, approx, body));
 
     const Transf3d frame(circle.axis);
-    const Turn turn(kTwoPi / approx);
-    std::vector<Vertex*> vertices(approx);
-    Point2d local(circle.radius, 0);
-    for (Vertex*& vertex : vertices) {
-        vertex = new Vertex(frame * Point3d(local), body);
-        local = turn(local);
-    }
+    std::vector<Vertex*> vertices;
+    for (const Point3d& local : orbitOf({circle.radius, 0, 0}, kTwoPi / approx, approx))
+        vertices.push_back(new Vertex(frame * local, body));
     return makeEdgeLoop(vertices.data(), curves.data(), nullptr, approx, mode, face, backFace);
 }
 
