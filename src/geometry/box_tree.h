@@ -63,7 +63,8 @@ public:
 
 private:
     static constexpr int kLeafSize = 8;
-    static constexpr int kAxes = sizeof(Box::lo) / sizeof(Box::lo.x);
+    static constexpr int kAxes = requires(Box box) { box.lo.z; }
+    ? 3 : 2;
 
     struct Item {
         Box box;

@@ -59,8 +59,8 @@ void partnerBridges(const Edge* first) {
 }
 
 std::vector<Vertex*> makeVertices(const Point3d* points, int count, Body* body) {
-    std::vector<Vertex*> vertices;
-    for (int i = 0; i < count; ++i) vertices.push_back(new Vertex(points[i], body));
+    std::vector<Vertex*> vertices(std::max(count, 0));
+    for (int i = 0; i < count; ++i) vertices[i] = new Vertex(points[i], body);
     return vertices;
 }
 

@@ -303,6 +303,7 @@ private:
 
     void addLoop(std::vector<int> corners) {
         std::vector<Point3d> polygon;
+        polygon.reserve(corners.size());
         for (int corner : corners) polygon.push_back(points_[corner]);
         const auto* face = new Face(polygon.data(), static_cast<int>(polygon.size()), kLoopForward, false, &faces_);
         const double area = face->area();

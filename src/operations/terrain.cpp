@@ -103,8 +103,8 @@ bool isFaceInsideFace(IndexedFace outer, const Face* inner) {
 /// Bridges each hole into the smallest of the outer faces around it, and returns the faces that this makes.
 std::vector<Face*> insertHoles(const std::vector<Face*>& outers, const std::vector<Face*>& holes, Body& body) {
     const BoxTree<Interval3d> tree(outers, &Face::interval);
-    std::vector<double> areas;
-    for (const Face* outer : outers) areas.push_back(outer->area());
+    std::vector<double> areas(outers.size());
+    std::ranges::transform(outers, areas.begin(), &Face::area);
     std::vector<std::vector<Face*>> holesOf(outers.size());
     SideTrees sideTrees;
     for (Face* hole : holes) {
