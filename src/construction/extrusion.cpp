@@ -1,7 +1,7 @@
 // Pyramids and straight extrusions.
 #include "construction/band.h"
 #include "construction/sweep_profile.h"
-#include "model/traversal.h"
+#include "model/surgery.h"
 
 namespace Trivolex {
 namespace {

@@ -8,7 +8,6 @@
 
 #include <array>
 #include <functional>
-#include <numeric>
 #include <optional>
 
 namespace Trivolex {
@@ -16,15 +15,10 @@ namespace {
 
 /// Of points that coincide the first along the skew axis is kept. They come in the order of the hull's vertex list.
 std::vector<Point3d> distinctPoints(std::span<const Point3d> points) {
-    std::vector<int> positions(points.size());
-    std::iota(positions.begin(), positions.end(), 0);
-    const SkewOrder<int> order(positions, [&](int i) { return points[i]; });
-    std::vector<bool> isKept(points.size());
     std::vector<Point3d> distinct;
-    for (const auto& entry : order) {
-        isKept[entry.item] = !order.coincidentBefore(entry, [&](int other) -> bool { return isKept[other]; });
-        if (isKept[entry.item]) distinct.push_back(entry.point);
-    }
+    SkewOrder<Point3d>(points, std::identity()).weld([&](const auto& entry, const auto* survivor) {
+        if (!survivor) distinct.push_back(entry.point);
+    });
     std::ranges::reverse(distinct);
     return distinct;
 }
@@ -32,9 +26,7 @@ std::vector<Point3d> distinctPoints(std::span<const Point3d> points) {
 class Cloud {
 public:
     explicit Cloud(std::vector<Point3d> points)
-        : points_(std::move(points)),
-          tree_(std::vector<Interval3d>(points_.begin(), points_.end())),
-          isBarred_(points_.size()) {}
+        : points_(std::move(points)), tree_(points_, std::identity()), isBarred_(points_.size()) {}
 
     std::span<const Point3d> points() const { return points_; }
     const Point3d& operator[](int i) const { return points_[i]; }

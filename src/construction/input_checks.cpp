@@ -11,10 +11,7 @@ namespace {
 
 ErrorCode checkPath(const Point3d* points, int count) {
     if (count < 2) return eBadPolygon;
-    const SkewOrder<Point3d> order(std::span(points, count), [](const Point3d& point) { return point; });
-    for (const auto& entry : order)
-        if (order.coincidentBefore(entry)) return ePolygonPointsCoincide;
-    return eOk;
+    return SkewOrder<Point3d>(std::span(points, count), std::identity()).anyCoincide() ? ePolygonPointsCoincide : eOk;
 }
 
 }  // namespace

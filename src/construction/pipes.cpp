@@ -10,7 +10,6 @@ constexpr Flags kFacePipeInnerCap = bit(29);  // has given its loop to the outer
 /// Makes the loop of an inner cap, which faces the other way, a hole in the outer one.
 void pierceCap(Face* outer, Face* inner) {
     outer->edgeLoop()->mergeLoopsAddBridgeEdge(inner->edgeLoop()->next());
-    outer->setFlagOff(kFaceConvex);
     outer->modified();
     inner->setFlagOn(kFacePipeInnerCap);
 }
@@ -97,7 +96,6 @@ Body Body::reducingElbow(const Point3d& centre, const Point3d& startCentre, cons
     }
     auto* frontRim = new CircleCurve(section, tubeApprox, &body);
     for (Edge* edge : loopOf(front)) edge->setCurve(frontRim, false);
-    front->modified();
 
     coverSidesWithOneSurface(body, front, back);
     body.setAEFAndBEFFlags();

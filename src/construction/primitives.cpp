@@ -7,14 +7,6 @@
 namespace Trivolex {
 namespace {
 
-/// The points about the z axis at this height, counter-clockwise from +y.
-std::vector<Point3d> parallelCircle(double radius, double height, int approx) {
-    const Turn turn(kTwoPi / approx);
-    std::vector<Point3d> points;
-    for (Point2d p(0, radius); std::ssize(points) < approx; p = turn(p)) points.emplace_back(p.x, p.y, height);
-    return points;
-}
-
 /// One end of a cone: a cap, or the apex if the radius is 0.
 VertexRing addConeEnd(const Circle3d& rim, LoopMode mode, Flags capMark, int approx, Body& body) {
     if (rim.radius == 0) return VertexRing::apex(new Vertex(rim.axis.point, &body), approx);
@@ -56,7 +48,7 @@ Body Body::sphere(const Point3d& centre, double radius, int approx) {
     Point2d meridian(0, radius);  // distance from the axis, and height
     for (int parallels = (approx - 1) / 2; parallels > 0; --parallels) {
         meridian = southward(meridian);
-        VertexRing below = VertexRing::through(parallelCircle(meridian.x, meridian.y, approx), body);
+        VertexRing below = VertexRing::through(orbitOf({0, meridian.x, meridian.y}, kTwoPi / approx, approx), body);
         addBand(above, below, surface, body);
         above = std::move(below);
     }

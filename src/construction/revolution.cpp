@@ -4,7 +4,7 @@
 #include "construction/band.h"
 #include "construction/sweep_profile.h"
 #include "geometry/planar.h"
-#include "model/traversal.h"
+#include "model/surgery.h"
 
 namespace Trivolex {
 namespace {
@@ -77,7 +77,7 @@ Body Body::endpointRevolution(const Point3d* points, PolygonVertexData** data, i
     }
     if (!isFull) addCaps(first, current, body);
 
-    if (body.volume() < 0) turnOutward(body);
+    ensureOutward(body);
     body.transform(profile.frame);
     body.setAEFAndBEFFlags();
     return body;

@@ -24,12 +24,6 @@ SweepProfile prepareSweepProfile(const AugmentedPolygon& polygon, const Vector3d
 SweepProfile prepareEndpointRevolutionProfile(const AugmentedPolygon& polygon, const Vector3d& normal, int approx,
                                               Body& body);
 
-/// Reverses the loops of a body that was built facing inward.
-inline void turnOutward(Body& body) {
-    body.setFlagOn(kBodyNegated);
-    body.negate();
-}
-
 /// The number of equal steps that comes closest to `approx` for each full turn.
 inline int stepsFor(double angle, int approx) {
     return std::max(1, static_cast<int>(std::lround(approx * angle / kTwoPi)));

@@ -10,15 +10,6 @@ Point3d tubePoint(double majorRadius, double minorRadius, double angle) {
     return {0, majorRadius + minorRadius * std::sin(angle), minorRadius * std::cos(angle)};
 }
 
-/// The point turned about the z axis by 0, 1, 2 ... steps.
-std::vector<Point3d> orbitOf(const Point3d& point, double step, int count) {
-    const Turn turn(step);
-    std::vector<Point3d> orbit;
-    for (Point2d xy = point.toPoint2d(); std::ssize(orbit) < count; xy = turn(xy))
-        orbit.push_back({xy.x, xy.y, point.z});
-    return orbit;
-}
-
 /// The first two rings get their vertices in the order in which the faces between them need these.
 std::pair<VertexRing, VertexRing> addFirstRings(const std::vector<Point3d>& upper, const std::vector<Point3d>& lower,
                                                 Body& body) {

@@ -3,6 +3,7 @@
 #include <trivolex/geometry.h>
 
 #include <algorithm>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -13,10 +14,11 @@ namespace Trivolex {
 template <class Box>
 class BoxTree {
 public:
-    explicit BoxTree(std::span<const Box> boxes) {
-        items_.reserve(boxes.size());
-        for (const Box& box : boxes) items_.push_back({box, static_cast<int>(items_.size())});
-        nodes_.reserve(boxes.size() / 2 + 1);
+    /// Over the box of each thing in a list.
+    BoxTree(const auto& things, auto boxOf) {
+        items_.reserve(things.size());
+        for (const auto& thing : things) items_.push_back({std::invoke(boxOf, thing), static_cast<int>(items_.size())});
+        nodes_.reserve(things.size() / 2 + 1);
         build(0, static_cast<int>(items_.size()));
     }
 
@@ -45,9 +47,24 @@ public:
         });
     }
 
+    // For searches whose answer depends on the order of the candidates: these give the positions in ascending order.
+    std::vector<int> positionsReached(auto reaches) const {
+        std::vector<int> positions;
+        anyReached(reaches, [&](int position) {
+            positions.push_back(position);
+            return false;
+        });
+        std::ranges::sort(positions);
+        return positions;
+    }
+    std::vector<int> positionsOverlapping(const Box& region) const {
+        return positionsReached([&](const Box& box) { return box & region; });
+    }
+
 private:
     static constexpr int kLeafSize = 8;
-    static constexpr int kAxes = sizeof(Box::lo) / sizeof(Box::lo.x);
+    static constexpr int kAxes = requires(Box box) { box.lo.z; }
+    ? 3 : 2;
 
     struct Item {
         Box box;

@@ -3,6 +3,8 @@
 
 #include <trivolex/geometry.h>
 
+#include <vector>
+
 namespace Trivolex {
 
 /// Positive when b points to the left of a.
@@ -28,6 +30,15 @@ public:
 private:
     double cos_, sin_;
 };
+
+/// The point turned about the z axis by 0, 1, 2 ... steps.
+inline std::vector<Point3d> orbitOf(const Point3d& point, double step, int count) {
+    const Turn turn(step);
+    std::vector<Point3d> orbit;
+    for (Point2d xy = point.toPoint2d(); std::ssize(orbit) < count; xy = turn(xy))
+        orbit.emplace_back(xy.x, xy.y, point.z);
+    return orbit;
+}
 
 /// Sums up the plane and the area of a closed loop. It measures from the first point, so that a loop far from the
 /// origin loses no digits and one that is parallel to a coordinate plane gets an exact normal.

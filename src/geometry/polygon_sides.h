@@ -29,7 +29,7 @@ bool anyNearbySides(std::span<const Point2d> corners, auto test) {
     std::vector<Interval2d> boxes;
     boxes.reserve(corners.size());
     for (int side = 0; side < count; ++side) boxes.push_back(boxOf(side));
-    const BoxTree<Interval2d> tree(boxes);
+    const BoxTree<Interval2d> tree(boxes, std::identity());
     for (int a = 0; a + 2 < count; ++a)
         if (tree.anyOverlapping(reachOf(a), [&](int b) { return holds(a, b); })) return true;
     return false;

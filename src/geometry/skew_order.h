@@ -5,6 +5,7 @@
 #include <trivolex/geometry.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace Trivolex {
@@ -25,7 +26,7 @@ public:
 
     SkewOrder(const auto& items, auto pointOf) {
         for (const Item& item : items) {
-            const Point3d point = pointOf(item);
+            const Point3d point = std::invoke(pointOf, item);
             entries_.push_back({skewKey(point), point, item});
         }
         std::stable_sort(entries_.begin(), entries_.end(), compareSkewProjection);
@@ -34,15 +35,31 @@ public:
     auto begin() const { return entries_.begin(); }
     auto end() const { return entries_.end(); }
 
-    /// The last entry before this one that lies within gEpsAbs of it and whose item is accepted, or null.
-    const Entry* coincidentBefore(const Entry& entry, auto accept) const {
-        const double lowest = entry.key - 3 * gEpsAbs;
-        for (const Entry* other = &entry; other != entries_.data() && (--other)->key >= lowest;)
-            if (other->point.isEqual(entry.point) && accept(other->item)) return other;
-        return nullptr;
+    /// Calls visit(entry, survivor) for each entry in turn. The survivor is the latest of the entries before it that
+    /// had none themselves and coincide with it, or null. Only those are searched, so a thousand copies of an apex are
+    /// cheap.
+    void weld(auto visit) const {
+        weld(
+            3 * gEpsAbs, [](const Point3d& a, const Point3d& b) { return a.isEqual(b); }, visit);
     }
-    const Entry* coincidentBefore(const Entry& entry) const {
-        return coincidentBefore(entry, [](const Item&) { return true; });
+    /// The same by another rule, under which the keys of points that coincide differ by no more than `window`.
+    void weld(double window, auto coincide, auto visit) const {
+        std::vector<const Entry*> survivors;
+        for (const Entry& entry : entries_) {
+            const Entry* found = nullptr;
+            for (auto other = survivors.rbegin();
+                 !found && other != survivors.rend() && (*other)->key >= entry.key - window; ++other)
+                if (coincide((*other)->point, entry.point)) found = *other;
+            if (!found) survivors.push_back(&entry);
+            visit(entry, found);
+        }
+    }
+
+    /// Whether any two lie within gEpsAbs of each other.
+    bool anyCoincide() const {
+        bool any = false;
+        weld([&](const Entry&, const Entry* survivor) { any |= survivor != nullptr; });
+        return any;
     }
 
 private:

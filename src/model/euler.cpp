@@ -59,8 +59,8 @@ void partnerBridges(const Edge* first) {
 }
 
 std::vector<Vertex*> makeVertices(const Point3d* points, int count, Body* body) {
-    std::vector<Vertex*> vertices;
-    for (int i = 0; i < count; ++i) vertices.push_back(new Vertex(points[i], body));
+    std::vector<Vertex*> vertices(std::max(count, 0));
+    for (int i = 0; i < count; ++i) vertices[i] = new Vertex(points[i], body);
     return vertices;
 }
 
@@ -93,13 +93,9 @@ Edge* makeEdgeLoop(const Circle3d& circle, int mode, int approx, Face* face, Fac
     const std::vector<Curve*> curves(approx, new CircleCurve(circle, approx, body));
 
     const Transf3d frame(circle.axis);
-    const Turn turn(kTwoPi / approx);
-    std::vector<Vertex*> vertices(approx);
-    Point2d local(circle.radius, 0);
-    for (Vertex*& vertex : vertices) {
-        vertex = new Vertex(frame * Point3d(local), body);
-        local = turn(local);
-    }
+    std::vector<Vertex*> vertices;
+    for (const Point3d& local : orbitOf({circle.radius, 0, 0}, kTwoPi / approx, approx))
+        vertices.push_back(new Vertex(frame * local, body));
     return makeEdgeLoop(vertices.data(), curves.data(), nullptr, approx, mode, face, backFace);
 }
 

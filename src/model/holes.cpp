@@ -53,10 +53,6 @@ private:
     std::unordered_map<const Vertex*, std::vector<Edge*>> unusedFrom_;
 };
 
-bool isInnerBridge(const Edge* edge) {
-    return edge->isBridge() && edge->isManifold() && faceAcross(edge) == edge->face();
-}
-
 /// Of half-edges that start at one vertex, the one whose corner the direction points into.
 Edge* cornerFacing(Vector2d direction, const std::vector<Edge*>& edges, const PlaneProjection& flat) {
     return std::ranges::max(edges, {}, [&](const Edge* edge) { return direction.angle(flat(edge->vector())); });
@@ -149,17 +145,15 @@ public:
         };
         addSides(face);
         std::ranges::for_each(holes, addSides);
-        tree_.emplace(boxes);
+        tree_.emplace(boxes, std::identity());
     }
 
     void bridge(const Face* hole, Body* body) {
         Edge* const corner = rightmostCornerOf(hole, flat_);
         RightwardRay ray(corner->point(), flat_);
-        std::vector<int> nearby;
-        tree_->forEachOverlapping(ray.reach(), [&](int family) { nearby.push_back(family); });
-        std::ranges::sort(nearby);  // of equal hits the face's own comes first
         int familyHit = 0;
-        for (const int family : nearby) {
+        // Of equal hits the face's own comes first.
+        for (const int family : tree_->positionsOverlapping(ray.reach())) {
             const double before = ray.nearest();
             for (Edge* side : families_[family])
                 if (side->face() != hole) ray.test(side);
@@ -181,7 +175,7 @@ private:
 
 void Face::extractAllLoops(std::vector<std::vector<Edge*>>& loops) const {
     loops.clear();
-    CircuitTracer tracer(this, std::not_fn(isInnerBridge));
+    CircuitTracer tracer(this, [](const Edge* side) { return !side->isBridge() || !isHoleBridge(side); });
     for (const Edge* start = loop_; !tracer.isDone(); start = start->next()) {
         if (!tracer.isUnused(start)) continue;
         loops.push_back(tracer.trace(start, eFail));

@@ -13,21 +13,16 @@ void deleteFromLoop(Edge* edge) {
     delete edge;
 }
 
-/// A member of a ring, and the angle at which its face leaves the edge.
-struct Wing {
-    Edge* edge;
-    double angle;
-};
+}  // namespace
 
-/// The edge first; the angles turn from its face into the solid.
-std::vector<Wing> wingsAround(Edge* edge) {
+std::vector<Wing> wingsAround(const Edge* edge) {
     const auto intoFace = [](const Edge* member) {
         const Vector3d direction = member->normal();
         throwUnless(!direction.isExactNull(), eNullNormalVector);
         return direction;
     };
     const Vector3d x = intoFace(edge), y = -edge->plane().normal;
-    std::vector<Wing> wings{{edge, 0}};
+    std::vector<Wing> wings;
     for (Edge* partner : partnersOf(edge)) {
         const Vector3d direction = intoFace(partner);
         const double angle = std::atan2(direction % y, direction % x);
@@ -35,8 +30,6 @@ std::vector<Wing> wingsAround(Edge* edge) {
     }
     return wings;
 }
-
-}  // namespace
 
 void Edge::split(Vertex* vertex) {
     throwUnless(vertex, eVertexPointerIsNull);
@@ -99,6 +92,7 @@ void Edge::mergeLoopsAddBridgeEdge(Edge* other) {
 void Edge::orderPartnerEdgesAroundEulerEdge() {
     if (partner_->partner_ == this) return;
     std::vector<Wing> wings = wingsAround(this);
+    wings.insert(wings.begin(), {this, 0});
     throwUnless(wings.size() % 2 == 0, eNonManifoldEdgesMustHaveEvenNumberOfPartners);
 
     // A selection sort: how it leaves faces of equal angle decides whether the ring alternates.

@@ -27,12 +27,29 @@ void splitRing(Edge* edge, Vertex* vertex, auto onSplit) {
     } while (member != edge);
 }
 
+/// A partner of an edge, and the angle through which the edge's face must swing into the solid to reach its face.
+struct Wing {
+    Edge* edge;
+    double angle;
+};
+
+/// In the order of the ring. @throws eNullNormalVector
+std::vector<Wing> wingsAround(const Edge* edge);
+
 /// Cuts a face that is not planar into a fan of triangles about the start of its loop head.
 void fanIfWarped(Face* face, Body* body);
 
 /// Gives every half-edge of the loop to the face.
 inline void assignLoop(Edge* first, Face* face) {
     for (Edge* edge : loopFrom(first)) edge->setFace(face);
+}
+
+/// Makes an ordinary solid of a body whose faces look inward, whether or not it counts as negated.
+inline void turnOutward(Body& body) { body.negate().setFlagOff(kBodyNegated); }
+
+/// The same where only the sign of the volume tells which way they look.
+inline void ensureOutward(Body& body) {
+    if (body.volume() < 0) turnOutward(body);
 }
 
 /// Gives the edge the flags that it has between two faces of one smooth surface.

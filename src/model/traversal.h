@@ -76,6 +76,11 @@ using Loop = Cycle<&Edge::next>;
 using BackwardLoop = Cycle<&Edge::prev>;
 using Ring = Cycle<&Edge::partner>;
 
+struct ScratchChain {
+    Edge* current = nullptr;
+    void advance() { current = current->scratch.as<Edge>(); }
+};
+
 struct AllLoops {
     Edge* current = nullptr;
     const Face* face = nullptr;
@@ -139,6 +144,9 @@ inline auto partnersOf(const Edge* edge) {
     return Walk(cursors::Ring{edge->partner() == edge ? nullptr : edge->partner(), edge});
 }
 
+/// Half-edges that an algorithm has chained through their scratch slots.
+inline auto scratchChainFrom(Edge* first) { return Walk(cursors::ScratchChain{first}); }
+
 // ---- Adaptors
 
 template <class Node>
@@ -177,6 +185,8 @@ inline Point3d pointAlong(const Edge* edge, double fraction) { return edge->poin
 /// The face on the other side of a manifold edge.
 inline Face* faceAcross(const Edge* edge) { return edge->partner()->face(); }
 inline bool isFree(const Edge* edge) { return edge->partner() == edge; }
+/// Whether the edge joins a hole to the boundary of its own face, whatever its flags say.
+inline bool isHoleBridge(const Edge* edge) { return edge->isManifold() && faceAcross(edge) == edge->face(); }
 /// Makes `second` follow `first` in their loop.
 inline void link(Edge* first, Edge* second) {
     first->setNext(second);

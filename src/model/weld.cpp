@@ -1,4 +1,6 @@
 // Welding shells that touch.
+#include "model/weld.h"
+
 #include "geometry/skew_order.h"
 #include "model/edge_index.h"
 
@@ -45,32 +47,33 @@ bool emptyBackToBackFaces(const Body& body) {
 
 }  // namespace
 
-bool Body::mergeCoincidentVertices() {
-    const SkewOrder<Vertex*> order(verticesOf(*this), [](const Vertex* vertex) { return vertex->point(); });
-    const auto survivorOf = [](const Vertex* vertex) { return vertex->index.as<Vertex>(); };
-    std::vector<std::unique_ptr<Vertex>> merged;
-    merged.reserve(order.end() - order.begin());  // nothing may throw while the vertices are in no list
-    setVertexList(nullptr);
-    for (const auto& entry : order) {
-        const auto* kept =
-            order.coincidentBefore(entry, [&](const Vertex* other) { return survivorOf(other) == other; });
-        entry.item->index.set(kept ? kept->item : entry.item);
-        if (kept) {
-            kept->item->modified();
-            merged.emplace_back(entry.item);
-        } else {
-            addVertex(entry.item);
-        }
-    }
-    if (merged.empty()) return false;
+std::vector<Vertex*> weldVertices(Body& body) {
+    constexpr Flags kVertexWelded = bit(31);  // its index slot holds the vertex that replaces it
+    std::vector<Vertex*> kept;
+    SkewOrder<Vertex*>(verticesOf(body), &Vertex::point).weld([&](const auto& entry, const auto* survivor) {
+        entry.item->setFlag(kVertexWelded, survivor);
+        if (!survivor) return kept.push_back(entry.item);
+        entry.item->index.set(survivor->item);
+        survivor->item->modified();
+    });
+    if (std::ssize(kept) == body.vertexCount()) return kept;
 
-    for (Edge* edge : edgesOf(*this)) {
-        if (survivorOf(edge->vertex()) == edge->vertex()) continue;
-        edge->setVertex(survivorOf(edge->vertex()));
+    for (Edge* edge : edgesOf(body)) {
+        if (edge->vertex()->isFlagOff(kVertexWelded)) continue;
+        edge->setVertex(edge->vertex()->index.as<Vertex>());
         edge->face()->modified();
     }
-    modified();
-    return true;
+    body.deleteMarkedVertices(kVertexWelded);
+    body.modified();
+    return kept;
+}
+
+bool Body::mergeCoincidentVertices() {
+    const int countBefore = vertexCount();
+    const std::vector<Vertex*> kept = weldVertices(*this);
+    setVertexList(nullptr);
+    for (Vertex* vertex : kept) addVertex(vertex);
+    return std::ssize(kept) < countBefore;
 }
 
 void Body::cleanUpNonManifoldEdgesAndCoincidentFaces() {

@@ -98,16 +98,14 @@ std::optional<PointOnChord> findNearestArcEdgePoint(const Extrusion& extrusion, 
         if (!line.isValid() || !isOnChord(candidate)) continue;
         if (candidate.isEqual(point)) return PointOnChord{chord, point};
 
-        if (along && !line.intersect(*along, candidate)) {
+        const bool isMissed = along && !line.intersect(*along, candidate);
+        if (!isMissed && candidate.dist(point) > reach) continue;
+        if (isMissed || !isOnChord(candidate)) {
             ok = false;
-        } else if (candidate.dist(point) > reach) {
             continue;
-        } else if (!isOnChord(candidate)) {
-            ok = false;
-        } else {
-            nearest = {chord, candidate};
-            reach = candidate.dist(point);
         }
+        nearest = {chord, candidate};
+        reach = candidate.dist(point);
     }
     return nearest;
 }

@@ -31,8 +31,8 @@ private:
     // These give an answer when they end the count early.
 
     std::optional<Contact> addChain(Edge* chain) {
-        for (Edge* edge = chain; edge; edge = edge->scratch.as<Edge>()) edge->setFlagOff(kEdgeLoopWalked);
-        for (Edge* first = chain; first; first = first->scratch.as<Edge>()) {
+        for (Edge* edge : scratchChainFrom(chain)) edge->setFlagOff(kEdgeLoopWalked);
+        for (const Edge* first : scratchChainFrom(chain)) {
             if (first->isFlagOn(kEdgeLoopWalked)) continue;
             if (const auto contact = addLoop(first)) return contact;
             for (Edge* edge : loopFrom(first)) edge->setFlagOn(kEdgeLoopWalked);
@@ -112,9 +112,9 @@ IndexedFace SideTrees::indexed(const Face* face) {
     if (face->edgeCount() < kWorthATree) return face;
 
     const PlaneProjection project(face->plane().normal);
-    std::vector<Interval2d> boxes;
-    for (const Edge* side : loopOf(face)) boxes.emplace_back(project(side->point()), project(endPointOf(side)));
-    return {face, &trees_.emplace(face, SideTree{snapshot(loopOf(face)), BoxTree<Interval2d>(boxes)}).first->second};
+    const auto boxOf = [&](const Edge* side) { return Interval2d(project(side->point()), project(endPointOf(side))); };
+    const std::vector<Edge*> sides = snapshot(loopOf(face));
+    return {face, &trees_.emplace(face, SideTree{sides, {sides, boxOf}}).first->second};
 }
 
 RayBodyIntersection classifyLineAgainstFace(const Line3d& ray, IndexedFace target, const Interval3d& region,

@@ -1,5 +1,6 @@
+#include "geometry/box_tree.h"
 #include "model/shells.h"
-#include "operations/box_search.h"
+#include "model/surgery.h"
 #include "operations/shell_nesting.h"
 
 namespace Trivolex {
@@ -20,7 +21,7 @@ Shells takeApart(Body body) {
             shells.lumps.push_back(shell);
             shells.lumpVolumes.push_back(volume);
         } else {
-            shell.negate().setFlagOff(kBodyNegated);
+            turnOutward(shell);
             shells.voids.push_back(shell);
         }
     }
@@ -42,7 +43,7 @@ std::vector<std::vector<Body>> takeVoidsByLump(Shells& shells) {
 /// Gathers the voids into a few bodies, in each of which they keep clear of each other. One subtraction then carves
 /// many cavities, while those that touch are still joined by a Boolean.
 std::vector<Body> gatherSeparateVoids(std::vector<Body>& voids) {
-    const auto tree = treeOfBoxes(voids, [](const Body& cavity) { return cavity.interval(); });
+    const BoxTree<Interval3d> tree(voids, [](const Body& cavity) { return cavity.interval(); });
     std::vector<Body> batches;
     std::vector<std::size_t> batchOf;
     for (Body& cavity : voids) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "operations/box_search.h"
+#include "geometry/box_tree.h"
 #include "operations/line_against_face.h"
 
 namespace Trivolex {
@@ -18,7 +18,7 @@ public:
         if (++timesAsked_ < kWorthATree) return locateAmong(point, [this](auto&...) { return facesOf(body_); });
         if (!tree_) {
             faces_ = snapshot(facesOf(body_));
-            tree_ = treeOfBoxes(faces_, &Face::interval);
+            tree_.emplace(faces_, &Face::interval);
         }
         return locateAmong(point, [this](const Line3d& ray, const Interval3d&) { return facesAlong(ray); });
     }
@@ -34,7 +34,7 @@ private:
 
     std::vector<IndexedFace> facesAlong(const Line3d& ray) {
         std::vector<IndexedFace> faces;
-        for (int at : positionsReached(*tree_, [&](const Interval3d& box) { return lineMeetsBox(ray, kMaxReal, box); }))
+        for (int at : tree_->positionsReached([&](const Interval3d& box) { return lineMeetsBox(ray, kMaxReal, box); }))
             faces.push_back(sideTrees_.indexed(faces_[at]));
         return faces;
     }

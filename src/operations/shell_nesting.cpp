@@ -16,7 +16,7 @@ bool shellContainsShell(PointLocator& outer, const Body& inner) {
 
 ShellNesting::ShellNesting(std::span<const Body> shells)
     : shells_(shells),
-      boxes_(treeOfBoxes(shells, [](const Body& shell) { return shell.interval(); })),
+      boxes_(shells, [](const Body& shell) { return shell.interval(); }),
       locators_(shells.begin(), shells.end()) {}
 
 bool ShellNesting::contains(int position, const Body& inner) { return shellContainsShell(locators_[position], inner); }
@@ -24,7 +24,7 @@ bool ShellNesting::contains(int position, const Body& inner) { return shellConta
 std::vector<int> ShellNesting::containersOf(const Body& inner) {
     const Edge* first = *edgesOf(inner).begin();
     if (!first) return {};
-    std::vector<int> positions = positionsAround(boxes_, testPointOf(first));
+    std::vector<int> positions = boxes_.positionsOverlapping(testPointOf(first));
     std::erase_if(positions, [&](int at) { return &shells_[at] == &inner || !contains(at, inner); });
     return positions;
 }

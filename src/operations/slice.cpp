@@ -1,7 +1,7 @@
 // The outlines of a cross-section. Each face yields the stretches in which the plane runs through it, with the solid to
 // their left; these are chained into loops, and the loops nested.
+#include "geometry/box_tree.h"
 #include "geometry/planar.h"
-#include "operations/box_search.h"
 #include "operations/line_against_face.h"
 
 namespace Trivolex {
@@ -226,10 +226,10 @@ public:
 
     /// Gives each hole to the innermost outer loop around it.
     void nest() {
-        const auto tree = treeOfBoxes(outers_, [](const Loop& loop) { return loop.face->interval(); });
+        const BoxTree<Interval3d> tree(outers_, [](const Loop& loop) { return loop.face->interval(); });
         for (const Loop& hole : holes_) {
             Loop* owner = nullptr;
-            for (int at : positionsAround(tree, testPointOf(hole.face->edgeLoop())))
+            for (int at : tree.positionsOverlapping(testPointOf(hole.face->edgeLoop())))
                 if (loopInsideLoop(outers_[at], hole) && (!owner || loopInsideLoop(*owner, outers_[at])))
                     owner = &outers_[at];
             if (owner)
@@ -303,6 +303,7 @@ private:
 
     void addLoop(std::vector<int> corners) {
         std::vector<Point3d> polygon;
+        polygon.reserve(corners.size());
         for (int corner : corners) polygon.push_back(points_[corner]);
         const auto* face = new Face(polygon.data(), static_cast<int>(polygon.size()), kLoopForward, false, &faces_);
         const double area = face->area();

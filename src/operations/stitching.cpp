@@ -1,42 +1,24 @@
 #include "operations/stitching.h"
 
+#include "geometry/box_tree.h"
 #include "geometry/skew_order.h"
 #include "model/edge_index.h"
 #include "model/lists.h"
-#include "operations/box_search.h"
+#include "model/surgery.h"
+#include "model/weld.h"
 #include "operations/line_against_face.h"
 #include "operations/shell_nesting.h"
 
 namespace Trivolex {
 namespace {
 
-constexpr Flags kVertexWelded = bit(31);  // its index slot holds the vertex that replaces it
-constexpr Flags kFaceCollapsed = 0x1f;    // takes in the lasting flags, which no stitched face keeps
+constexpr Flags kFaceCollapsed = 0x1f;  // takes in the lasting flags, which no stitched face keeps
 constexpr Flags kFaceOriented = bit(31);
 constexpr Flags kEdgeRingAdopted = bit(31);  // all faces around the edge are oriented
 
 using FaceList = std::vector<Face*>;
 
 // ---- Joining
-
-/// Returns the vertices that remain, in skew order. Only those are searched, so a thousand copies of an apex are cheap.
-std::vector<Vertex*> weldVertices(Body& body) {
-    std::vector<Vertex*> kept;
-    for (const auto& [key, point, vertex] : SkewOrder<Vertex*>(verticesOf(body), std::mem_fn(&Vertex::point))) {
-        vertex->setFlagOff(kVertexWelded);
-        vertex->modified();
-        for (auto other = kept.rbegin(); other != kept.rend() && vertex->isFlagOff(kVertexWelded); ++other) {
-            if (skewKey((*other)->point()) < key - 3 * gEpsAbs) break;
-            vertex->setFlag(kVertexWelded, point.isEqual((*other)->point()));
-            vertex->index.set(*other);
-        }
-        if (vertex->isFlagOff(kVertexWelded)) kept.push_back(vertex);
-    }
-    for (Edge* edge : edgesOf(body))
-        if (edge->vertex()->isFlagOn(kVertexWelded)) edge->setVertex(edge->vertex()->index.as<Vertex>());
-    body.deleteMarkedVertices(kVertexWelded);
-    return kept;
-}
 
 /// Returns whether any face collapsed.
 bool deleteCollapsedFaces(Body& body) {
@@ -68,7 +50,7 @@ void splitAtVertices(Edge* edge, std::vector<Vertex*> vertices) {
 }
 
 void splitEdgesAtVertices(Body& body, const std::vector<Vertex*>& vertices) {
-    const auto tree = treeOfBoxes(vertices, [](const Vertex* vertex) { return Interval3d(vertex->point(), gEpsAbs); });
+    const BoxTree<Interval3d> tree(vertices, [](const Vertex* vertex) { return Interval3d(vertex->point(), gEpsAbs); });
     std::vector<Edge*> edges = snapshot(edgesOf(body));
     std::erase_if(edges, std::not_fn(&Edge::isEulerEdge));
     for (Edge* edge : edges) {
@@ -76,7 +58,7 @@ void splitEdgesAtVertices(Body& body, const std::vector<Vertex*>& vertices) {
         const Interval3d extent(edge->point(), endPointOf(edge));
         const auto isOnEdge = [&](const Interval3d& box) { return (box & extent) && lineMeetsBox(line, 1, box); };
         std::vector<Vertex*> onEdge;
-        for (int at : positionsReached(tree, isOnEdge))
+        for (int at : tree.positionsReached(isOnEdge))
             if (vertices[at] != edge->vertex() && vertices[at] != endOf(edge) &&
                 line.dist(vertices[at]->point()) < gEpsAbs)
                 onEdge.push_back(vertices[at]);
@@ -94,24 +76,6 @@ void partnerEdges(Body& body) {
 
 // ---- Orienting
 
-Vector3d inwardFrom(const Edge* edge) {
-    const Vector3d inward = edge->normal();
-    throwUnless(!inward.isExactNull(), eNullNormalVector);
-    return inward;
-}
-
-/// The partners as they come when the edge's face is swung about it, to the side that its normal points away from.
-std::vector<Edge*> partnersAround(const Edge* edge) {
-    const Vector3d x = inwardFrom(edge), y = -edge->face()->plane().normal;
-    std::vector<Edge*> partners = snapshot(partnersOf(edge));
-    std::ranges::stable_sort(partners, {}, [&](const Edge* partner) {
-        const Vector3d inward = inwardFrom(partner);
-        const double angle = std::atan2(inward % y, inward % x);
-        return angle < 0 ? angle + kTwoPi : angle;
-    });
-    return partners;
-}
-
 /// Adds the face to the shell, turned so that this half-edge of it starts, or does not start, at the vertex.
 void adopt(Edge* edge, const Vertex* vertex, bool startsThere, FaceList& shell) {
     Face* const face = edge->face();
@@ -126,11 +90,12 @@ void adopt(Edge* edge, const Vertex* vertex, bool startsThere, FaceList& shell) 
 void adoptNeighbours(const Edge* edge, FaceList& shell) {
     if (edge->isManifold()) return adopt(edge->partner(), edge->vertex(), false, shell);
     if (edge->isFlagOn(kEdgeRingAdopted)) return;
-    const std::vector<Edge*> partners = partnersAround(edge);
+    std::vector<Wing> partners = wingsAround(edge);
+    std::ranges::stable_sort(partners, {}, &Wing::angle);
     const bool canAlternate = partners.size() % 2 == 1;
     for (std::size_t i = 0; i < partners.size() && (i == 0 || canAlternate); ++i) {
-        adopt(partners[i], edge->vertex(), i % 2 == 1, shell);
-        partners[i]->setFlag(kEdgeRingAdopted, canAlternate);
+        adopt(partners[i].edge, edge->vertex(), i % 2 == 1, shell);
+        partners[i].edge->setFlag(kEdgeRingAdopted, canAlternate);
     }
 }
 
@@ -149,10 +114,6 @@ std::vector<FaceList> orientFacesAlike(Body& body) {
         }
     }
     return shells;
-}
-
-void turnOutward(Body& body) {
-    if (body.volume() < 0) body.negate().setFlagOff(kBodyNegated);
 }
 
 /// A body for each shell, which borrows its faces from the whole. They go back shell by shell, also after a throw.
@@ -186,7 +147,7 @@ private:
 };
 
 void turnCavitiesInward(std::vector<Body>& shells) {
-    for (Body& shell : shells) turnOutward(shell);
+    for (Body& shell : shells) ensureOutward(shell);
     ShellNesting nesting(shells);
     std::vector<Body*> cavities;
     for (Body& shell : shells)
@@ -265,6 +226,7 @@ void deleteNullEdges(Face* face) {
 
 void joinLooseFaces(Body& body, bool splitEdges) {
     body.modified();
+    body.deleteVertexSurfaceData();
     const std::vector<Vertex*> vertices = weldVertices(body);
     const bool lostFaces = deleteCollapsedFaces(body);
     if (splitEdges) splitEdgesAtVertices(body, vertices);
@@ -286,7 +248,7 @@ void Body::stitchFaces(bool splitEdges, bool orient, bool closeHoles) {
     // The holes come first because an open shell has no inside, and the sign of its volume depends on where it lies.
     const FaceList caps = closeHoles ? capHoles(*this) : FaceList();
     if (shells.size() > 1) orientShells(*this, std::move(shells), caps);
-    turnOutward(*this);
+    ensureOutward(*this);
 }
 
 }  // namespace Trivolex

@@ -1,5 +1,5 @@
 // Closing a sheet of faces into the solid below it, with a wall under each free edge and a flat base.
-#include "operations/box_search.h"
+#include "geometry/box_tree.h"
 #include "operations/line_against_face.h"
 #include "operations/stitching.h"
 
@@ -102,13 +102,13 @@ bool isFaceInsideFace(IndexedFace outer, const Face* inner) {
 
 /// Bridges each hole into the smallest of the outer faces around it, and returns the faces that this makes.
 std::vector<Face*> insertHoles(const std::vector<Face*>& outers, const std::vector<Face*>& holes, Body& body) {
-    const auto tree = treeOfBoxes(outers, &Face::interval);
-    std::vector<double> areas;
-    for (const Face* outer : outers) areas.push_back(outer->area());
+    const BoxTree<Interval3d> tree(outers, &Face::interval);
+    std::vector<double> areas(outers.size());
+    std::ranges::transform(outers, areas.begin(), &Face::area);
     std::vector<std::vector<Face*>> holesOf(outers.size());
     SideTrees sideTrees;
     for (Face* hole : holes) {
-        std::vector<int> around = positionsAround(tree, testPointOf(hole->edgeLoop()));
+        std::vector<int> around = tree.positionsOverlapping(testPointOf(hole->edgeLoop()));
         std::erase_if(around, [&](int at) { return !isFaceInsideFace(sideTrees.indexed(outers[at]), hole); });
         throwUnless(!around.empty(), eInvalidTerrainBody);
         holesOf[std::ranges::min(around, {}, [&](int at) { return areas[at]; })].push_back(hole);

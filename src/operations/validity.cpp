@@ -77,10 +77,7 @@ private:
         require(cached.lo.isEqual(fresh.lo) && cached.hi.isEqual(fresh.hi));
     }
 
-    bool hasCoincidentVertices() const {
-        const SkewOrder<Vertex*> order(verticesOf(body_), [](const Vertex* vertex) { return vertex->point(); });
-        return std::ranges::any_of(order, [&](const auto& entry) { return order.coincidentBefore(entry) != nullptr; });
-    }
+    bool hasCoincidentVertices() const { return SkewOrder<Vertex*>(verticesOf(body_), &Vertex::point).anyCoincide(); }
 
     /// Also marks what the faces use, and refreshes their planes.
     void checkFaces() {

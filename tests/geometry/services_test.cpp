@@ -158,7 +158,9 @@ TEST(BoxTree, FindsWhatAScanFinds) {
         const Interval3d region(random.point(0, 10), random.point(0, 10));
 
         std::multiset<int> found, expected;
-        BoxTree<Interval3d>(boxes).forEachOverlapping(region, [&](int position) { found.insert(position); });
+        BoxTree<Interval3d>(boxes, std::identity()).forEachOverlapping(region, [&](int position) {
+            found.insert(position);
+        });
         for (int position = 0; position < std::ssize(boxes); ++position)
             if (boxes[position] & region) expected.insert(position);
         EXPECT_EQ(found, expected);

@@ -100,8 +100,8 @@ void ExtrusionAlongPathBuilder::removeFoldingArcPoints() {
 }
 
 Body ExtrusionAlongPathBuilder::loft() {
-    std::vector<Body*> profiles;
-    for (int i = 0; i < path_.count(); ++i) profiles.push_back(&path_[i].profile);
+    std::vector<Body*> profiles(path_.count());
+    for (int i = 0; i < path_.count(); ++i) profiles[i] = &path_[i].profile;
     std::vector<const MorphingMap*> maps(path_.segmentCount(), isMapSplit() ? &midMap_ : &map_);
     if (isMapSplit()) {
         maps.front() = &startToMid_;

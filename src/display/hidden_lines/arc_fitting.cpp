@@ -3,7 +3,7 @@
 namespace Trivolex {
 namespace {
 
-constexpr Flags kFaceParallelToView = 0x80000000;
+constexpr Flags kFaceParallelToView = bit(31);
 
 /// The circle that the edge approximates on a marked face, with its centre in view coordinates; else the null circle.
 Circle3d edgeCircleInView(const Edge* edge, const Transf3d& view) {

@@ -7,7 +7,7 @@
 namespace Trivolex {
 namespace {
 
-constexpr Flags kEdgeRingUnvisited = 0x80000000;
+constexpr Flags kEdgeRingUnvisited = bit(31);
 
 /// Whether a partner's face is turned the other way than the edge's own.
 bool liesOnFold(const Edge* edge) {

@@ -97,18 +97,13 @@ void HiddenLineDrawingImprover::flush() {
 }
 
 void HiddenLineDrawingImprover::weldEnds() {
+    const auto coincide = [](const Point3d& a, const Point3d& b) {
+        return std::abs(a.x - b.x) <= 1 && std::abs(a.y - b.y) <= 1 && std::abs(a.z - b.z) <= 1;
+    };
     const auto order = skewOrderOf(store_.vertices, [](const SegVertex&) { return true; });
-    std::vector<const SkewOrder<SegVertex*>::Entry*> survivors;
-    for (const auto& entry : order) {
-        SegVertex& vertex = *entry.item;
-        for (auto other = survivors.rbegin(); other != survivors.rend() && !vertex.weldedInto; ++other) {
-            if ((*other)->key < entry.key - kSkewWindow) break;
-            const IntPoint3d& image = (*other)->item->image;
-            if (coincideInImage(image, vertex.image) && std::abs(image.z - vertex.image.z) <= 1)
-                vertex.weldedInto = (*other)->item;
-        }
-        if (!vertex.weldedInto) survivors.push_back(&entry);
-    }
+    order.weld(kSkewWindow, coincide, [](const auto& entry, const auto* survivor) {
+        if (survivor) entry.item->weldedInto = survivor->item;
+    });
 
     for (Seg& seg : store_.segs) {
         for (SegVertex*& end : seg.ends)

@@ -60,10 +60,7 @@ using ImageTree = BoxTree<IntInterval2d>;
 
 template <class Item>
 ImageTree imageTreeOf(const std::vector<Item*>& items) {
-    std::vector<IntInterval2d> boxes;
-    boxes.reserve(items.size());
-    for (const Item* item : items) boxes.push_back(flattened(imageBoxOf(item)));
-    return ImageTree(boxes);
+    return {items, [](const Item* item) { return flattened(imageBoxOf(item)); }};
 }
 
 /// Gives each vertex of the chain its image, as yet undrawn, and returns the way back; nothing if there are no

@@ -169,7 +169,7 @@ void partnerEdges(const Body& body) {
     }
     // Along a chain, each high end remembers the first half-edge that came to it.
     for (const Vertex* low : verticesOf(body))
-        for (Edge* edge = low->scratch.as<Edge>(); edge; edge = edge->scratch.as<Edge>()) {
+        for (Edge* edge : scratchChainFrom(low->scratch.as<Edge>())) {
             WorkSlot& known = highEndOf(edge)->index;
             if (Edge* first = known.as<Edge>(); first && lowEndOf(first) == low)
                 edge->addPartner(first);

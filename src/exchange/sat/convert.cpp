@@ -9,11 +9,11 @@ namespace sat {
 namespace {
 
 // Marks on the half-edges of the converter's own copy.
-constexpr Flags kEdgeInOrderedRing = 0x100;
+constexpr Flags kEdgeInOrderedRing = bit(8);
 /// The first of its ring in the order of the faces. It gives the edge its direction: the Euler edge would do as well,
 /// but then one body could come out in different ways.
-constexpr Flags kEdgeLeadsRing = 0x200;
-constexpr Flags kEdgeInKnownFan = 0x400;
+constexpr Flags kEdgeLeadsRing = bit(9);
+constexpr Flags kEdgeInKnownFan = bit(10);
 
 VertexRecord* recordOf(const Vertex* vertex) { return vertex->scratch.as<VertexRecord>(); }
 /// Null for a bridge inside a face.

@@ -1,8 +1,8 @@
 // Finding the pairs of faces that may meet.
 #pragma once
 
+#include "geometry/box_tree.h"
 #include "model/traversal.h"
-#include "operations/box_search.h"
 
 #include <array>
 
@@ -26,7 +26,7 @@ inline std::vector<Face*> sortByKey(std::vector<Face*> faces) {
 bool anyOverlappingPair(std::span<Face* const> first, std::span<Face* const> second, auto decisive) {
     if (first.empty() || second.empty()) return false;
     const bool isOneList = first.data() == second.data();
-    const BoxTree<Interval3d> tree = treeOfBoxes(second, &Face::interval);
+    const BoxTree<Interval3d> tree(second, &Face::interval);
     std::vector<int> nearby;
     for (int i = 0; i < std::ssize(first); ++i) {
         nearby.clear();

@@ -44,14 +44,7 @@ inline void chainToFace(Edge* edge) {
     edge->face()->id.set(edge);
 }
 
-namespace cursors {
-struct Chain {
-    Edge* current = nullptr;
-    void advance() { current = current->scratch.as<Edge>(); }
-};
-}  // namespace cursors
-
-inline auto newEdgesOf(const Face* face) { return Walk(cursors::Chain{newestEdgeOf(face)}); }
+inline auto newEdgesOf(const Face* face) { return scratchChainFrom(newestEdgeOf(face)); }
 
 /// Offers one half-edge of each loop of a completed face. `visit` must give the whole loop the mark.
 void forEachPiece(const Face* face, Flags mark, auto visit) {

@@ -35,9 +35,6 @@ bool followsSurface(const Surface& surface, const VertexPath& a, const VertexPat
 /// The point that divides the new segment between two vertices as `point` divides the old one.
 Point3d interpolateBetween(const VertexPath& start, const VertexPath& end, const Point3d& point);
 
-/// Whether the edge joins a hole to the boundary of its own face.
-inline bool isHoleBridge(const Edge* edge) { return edge->isManifold() && faceAcross(edge) == edge->face(); }
-
 /// The next half-edge that starts at the same vertex, in the face across this one.
 inline Edge* nextAroundVertex(const Edge* edge) { return edge->partner()->next(); }
 
