@@ -25,11 +25,21 @@ std::vector<Point3d> distinctPoints(std::span<const Point3d> points) {
 
 class Cloud {
 public:
-    explicit Cloud(std::vector<Point3d> points) : points_(std::move(points)), tree_(points_, std::identity()) {}
+    explicit Cloud(std::vector<Point3d> points)
+        : points_(std::move(points)), tree_(points_, std::identity()), isBarred_(points_.size()) {}
 
     std::span<const Point3d> points() const { return points_; }
     const Point3d& operator[](int i) const { return points_[i]; }
     int size() const { return static_cast<int>(points_.size()); }
+    /// A barred point must still be held, but is no corner.
+    bool isBarred(int i) const { return isBarred_[i]; }
+    void bar(int i) { isBarred_[i] = true; }
+    int leftmost() const {
+        int best = -1;
+        for (int i = 0; i < size(); ++i)
+            if (!isBarred(i) && (best < 0 || points_[i].x < points_[best].x)) best = i;
+        return best;
+    }
 
     /// Offers `found` the points that are at least so high above the plane, until it returns true. It may turn the
     /// plane.
@@ -44,6 +54,7 @@ public:
 private:
     std::vector<Point3d> points_;
     BoxTree<Interval3d> tree_;
+    std::vector<bool> isBarred_;
 };
 
 /// A half-plane that touches the cloud from outside, and the line about which it is to turn.
@@ -68,7 +79,7 @@ std::optional<int> pivot(const Cloud& cloud, const Hinge& hinge) {
     cloud.anyAbove(reached, -hinge.tolerance, [&](int i) {
         const Vector2d bearing = hinge.bearingOf(cloud[i]);
         const double lag = cross(bestBearing, bearing);
-        if (hinge.canMeet(bearing) && (!best || lag < 0 || (lag == 0 && i < *best))) {
+        if (!cloud.isBarred(i) && hinge.canMeet(bearing) && (!best || lag < 0 || (lag == 0 && i < *best))) {
             best = i;
             bestBearing = bearing;
             reached = Plane(hinge.origin, hinge.inward * bearing.y - hinge.outward * bearing.x);
@@ -105,7 +116,7 @@ private:
     /// A vertical plane through the leftmost point turns until it holds a second one, and then about those two.
     bool addFirstFace() {
         const auto points = cloud_.points();
-        const int a = static_cast<int>(std::ranges::min_element(points, {}, &Point3d::x) - points.begin());
+        const int a = cloud_.leftmost();
         const std::optional<int> b = pivot(cloud_, {points[a], -Vector3d::kXDir, Vector3d::kYDir, tolerance_});
         if (!b) return false;
         const Vector3d along = points[*b] - points[a], outward = (along * Vector3d::kZDir).normalize();
@@ -129,7 +140,7 @@ private:
         if (!plane.isValid()) return false;
         std::vector<int> corners(triangle.begin(), triangle.end());
         cloud_.anyAbove(plane, -tolerance_, [&](int i) {
-            if (std::ranges::count(triangle, i) == 0 && accept(i)) corners.push_back(i);
+            if (std::ranges::count(triangle, i) == 0 && !cloud_.isBarred(i) && accept(i)) corners.push_back(i);
             return false;
         });
         if (corners.size() > 3) corners = convexOutline(cloud_.points(), std::move(corners), plane.normal, tolerance_);
@@ -173,18 +184,44 @@ private:
     EdgeIndex edges_;
 };
 
-}  // namespace
-
-Body Body::convexHull(const Point3d* points, int count) {
+/// Tries ever finer tolerances. Empty if none works; else each vertex has the number of its point.
+Body wrap(const Cloud& cloud) {
     constexpr double kFinestTolerance = 1e-12, kRefinement = 10;
-    throwUnless(points && count >= 4 && std::all_of(points, points + count, std::mem_fn(&Point3d::isValid)),
-                eAtLeast4NonCoplanarPointsRequired);
-    const Cloud cloud(distinctPoints({points, points + count}));
     for (double tolerance = gEpsAbs;; tolerance /= kRefinement) {
         Wrapping wrapping(cloud, tolerance);
         if (wrapping.run()) return wrapping.result();
-        throwUnless(tolerance > 2 * kFinestTolerance, eAtLeast4NonCoplanarPointsRequired);
+        if (tolerance <= 2 * kFinestTolerance) return {};
     }
+}
+
+/// A finer tolerance keeps corners that by the model's own lie on the way between their neighbours, and the hull then
+/// touches itself there. Bars these, but not their neighbours, and returns whether there were any.
+bool barStraightCorners(const Body& hull, Cloud& cloud) {
+    const auto isBarred = [&](const Edge* edge) { return cloud.isBarred(edge->vertex()->index.number()); };
+    bool found = false;
+    for (const Edge* edge : edgesOf(hull)) {
+        if (isBarred(edge->prev()) || isBarred(edge->next())) continue;
+        if (!isStraightCorner(edge->prev()->point(), edge->point(), endPointOf(edge), gEpsAbs)) continue;
+        cloud.bar(edge->vertex()->index.number());
+        found = true;
+    }
+    return found;
+}
+
+}  // namespace
+
+Body Body::convexHull(const Point3d* points, int count) {
+    throwUnless(points && count >= 4 && std::all_of(points, points + count, std::mem_fn(&Point3d::isValid)),
+                eAtLeast4NonCoplanarPointsRequired);
+    Cloud cloud(distinctPoints({points, points + count}));
+    Body hull = wrap(cloud);
+    throwUnless(!hull.isNull(), eAtLeast4NonCoplanarPointsRequired);
+    while (barStraightCorners(hull, cloud)) {
+        Body plainer = wrap(cloud);
+        if (plainer.isNull()) break;
+        hull = plainer;
+    }
+    return hull;
 }
 
 Body Body::convexHull() const {

@@ -38,13 +38,16 @@ std::vector<int> withoutStraightCorners(std::span<const Point3d> points, std::ve
     const auto farthest = std::ranges::max_element(outline, {}, [&](int i) { return points[i].distSqrd(any); });
     std::rotate(outline.begin(), farthest, outline.end());
     outline.push_back(outline.front());
-    return tautPath(outline.begin(), outline.end(), [&](int a, int b, int c) {
-        const Vector3d in = points[b] - points[a], out = points[c] - points[b];
-        return in % out > 0 && (in * out).lengthSqrd() <= sqr(tolerance) * (in + out).lengthSqrd();
-    });
+    return tautPath(outline.begin(), outline.end(),
+                    [&](int a, int b, int c) { return isStraightCorner(points[a], points[b], points[c], tolerance); });
 }
 
 }  // namespace
+
+bool isStraightCorner(const Point3d& before, const Point3d& corner, const Point3d& after, double tolerance) {
+    const Vector3d in = corner - before, out = after - corner;
+    return in % out > 0 && (in * out).lengthSqrd() <= sqr(tolerance) * (in + out).lengthSqrd();
+}
 
 std::vector<int> convexOutline(std::span<const Point3d> points, std::vector<int> chosen, const Vector3d& normal,
                                double tolerance) {

@@ -56,12 +56,40 @@ TEST(ConstructedBodies, ExtrusionsOfOneOutlineAreFlush) {
     }
 }
 
-TEST(ConstructedBodies, TheDoubleWallOfABridgedProfileCanBeRemoved) {
-    Body pipe = Body::pipe(Line3d::kZAxis, 1, 0.5, 8);
-    Body tube = sweepAlongKnee(
-        pipe.extractFace(firstOf(facesOf(pipe), [](const Face* face) { return face->isFlagOn(kFaceConeTopCap); })));
+Body topOf(Body solid) {
+    return solid.extractFace(firstOf(facesOf(solid), [](const Face* face) { return face->plane().normal.z > 0.99; }));
+}
+Body washer() { return topOf(Body::pipe(Line3d::kZAxis, 1, 0.5, 8)); }
+
+TEST(ConstructedBodies, AProfileWithHolesSweepsATube) {
+    const Body tube = sweepAlongKnee(washer());
+    expectSolid(tube, 0.75 * enclosedVolume(sweepAlongKnee(regularPolygon(8, 1).profile())));
+    EXPECT_TRUE(isSmoothJustWithinSurfaces(tube));
+
+    // Two of the holes touch at a corner.
+    const Body grille = topOf(boxBetween({-3, -3, -1}, {3, 3, 0}) - boxBetween({-1, -1, -2}, {0, 0, 1}) -
+                              boxBetween({0, 0, -2}, {1, 1, 1}) - boxBetween({1, -2, -2}, {2, -1, 1}));
+    const Point3d upright[] = {{0, 0, 0}, {0, 0, 3}, {0, 0, 6}};
+    const Point3d frame[] = {{0, 0, 0}, {0, 0, 20}, {20, 0, 20}, {20, 0, 0}};
+    const auto raise = [&](const Body& start, const Body& end, double twist, bool autoMorph) {
+        return Body::extrusionAlongPath(start, end, upright, nullptr, 3, false, true, Point3d::kNull, 1, twist, {},
+                                        autoMorph, {}, {});
+    };
+    expectSolid(raise(grille, {}, 0, false), 33 * 6);
+    expectSolid(raise(washer(), {}, 0.3, false), 12, 13.5);
+    for (const bool autoMorph : {false, true})
+        expectSolid(raise(washer(), washer().scale({0, 0, 1}, 1.1), 0, autoMorph), 0.75 * polygonArea(1, 8) * 6.62);
+    expectSolid(
+        Body::extrusionAlongPath(washer(), {}, frame, nullptr, 4, true, true, Point3d::kNull, 1, 0, {}, false, {}, {}),
+        0.75 * polygonArea(1, 8) * 80);
+}
+
+TEST(ConstructedBodies, TheDoubleWallOfALoftedBridgeCanBeRemoved) {
+    Body lower = washer(), upper = washer().translate({0, 0, 2});
+    Body* const profiles[] = {&lower, &upper};
+    Body tube = Body::skin(profiles, 2, false, true, nullptr, false, true);
     tube.cleanUpNonManifoldEdgesAndCoincidentFaces();
-    EXPECT_THAT(tube, IsValidSolidOfVolume(0.75 * enclosedVolume(sweepAlongKnee(regularPolygon(8, 1).profile()))));
+    EXPECT_THAT(tube, IsValidSolidOfVolume(1.5 * polygonArea(1, 8)));
 }
 
 }  // namespace

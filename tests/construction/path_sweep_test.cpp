@@ -102,6 +102,14 @@ TEST(PathSweep, ScalesAndTwistsInProportionToLength) {
     expectSolid(Sweep{.start = square(), .path = circle, .closed = true, .twist = -3 * kTwoPi}.build(), 100, 125);
 }
 
+TEST(PathSweep, QuadsWarpedByAboutTheToleranceDoNotCountAsContact) {
+    forEachSeed(300, [](Random& random) {
+        const double twist = std::pow(10, random.between(-5, -3));
+        const Sweep sweep{.start = regularPolygon(random.integer(3, 20), 1), .path = knee(fillet(4)), .twist = twist};
+        EXPECT_TRUE(sweep.build(random.motion(20)).isValid(2));
+    });
+}
+
 TEST(PathSweep, BlendsIntoTheEndProfile) {
     const Outline wide = regularPolygon(4, 2, 9);
     forEachSeed(5, [&](Random& random) {

@@ -131,7 +131,7 @@ public:
     /// that body is empty, and is scaled and twisted about the image of the fixed point. Both profiles are slid along
     /// the path until their planes hold its ends. They must face along it when there is an end profile or a map, unless
     /// `autoMorph` computes the map. The tables, if not empty, renumber the map's indices. With `strict`, a sweep that
-    /// folds back throws eExtrusionBodyLooksSelfIntersecting.
+    /// folds back throws eExtrusionBodyLooksSelfIntersecting. A profile with holes needs a map that keeps its bridges.
     static Body extrusionAlongPath(const Body& start, const Body& end, const Point3d* pathPoints,
                                    PolygonVertexData** pathData, int pathCount, bool closed, bool strict,
                                    const Point3d& fixedPoint, double scale, double twist, const MorphingMap& map,

@@ -58,6 +58,9 @@ private:
     // surfaces.cpp
     void attachSurfaces(Body& body) const;
 
+    // holes.cpp
+    void openHoles(Body& body) const;
+
     bool isMapSplit() const { return !mid_.isNull(); }
 
     SweptProfile start_, end_;

@@ -17,6 +17,7 @@ Body ExtrusionAlongPathBuilder::build() {
     removeFoldingArcPoints();
     Body body = loft();
     attachSurfaces(body);
+    openHoles(body);
     return body;
 }
 

@@ -1,4 +1,5 @@
 // The tests for contact. They follow the line of each pair of faces as a Boolean does, but build nothing.
+#include "geometry/planar.h"
 #include "operations/boolean/crossing_line.h"
 #include "operations/point_locator.h"
 
@@ -115,6 +116,60 @@ private:
 
 // ---- One body
 
+bool isCornerOf(const Face* face, const Vertex* vertex) {
+    return firstOf(loopOf(face), [&](const Edge* edge) { return edge->vertex() == vertex; });
+}
+
+/// Whether the point is within gEpsAbs of the face. Face::isPointInside measures in a projection, and takes in more.
+bool isWithinReach(const Face* face, const Point3d& point) {
+    if (std::abs(face->plane().dist(point)) > 2 * gEpsAbs) return false;
+    const PlaneProjection flat(face->plane().normal);
+    const Point2d foot = flat(face->plane().project(point));
+    bool isInside = false;
+    for (const Edge* side : loopOf(face)) {
+        const double fraction = (point - side->point()) % side->vector() / side->vector().lengthSqrd();
+        if (point.isEqual(pointAlong(side, std::clamp(fraction, 0.0, 1.0)))) return true;
+        const Point2d a = flat(side->point()), b = flat(endPointOf(side));
+        isInside ^= (a.y > foot.y) != (b.y > foot.y) && (cross(b - a, foot - a) > 0) == (b.y > a.y);
+    }
+    return isInside && std::abs(face->plane().dist(point)) <= gEpsAbs;
+}
+
+/// Whether two edges without a common vertex pass each other within gEpsAbs, somewhere between their ends.
+bool passClose(const Edge* a, const Edge* b) {
+    for (const Vertex* end : {a->vertex(), endOf(a)})
+        if (end == b->vertex() || end == endOf(b)) return false;
+    const Vector3d across = a->vector() * b->vector(), offset = b->point() - a->point();
+    if (across.isExactNull()) return false;
+    const auto nearestTo = [&](const Edge* other) {
+        return std::clamp(tripleProduct(offset, other->vector(), across) / across.lengthSqrd(), 0.0, 1.0);
+    };
+    return pointAlong(a, nearestTo(b)).isEqual(pointAlong(b, nearestTo(a)));
+}
+
+/// Whether the edge or its start comes within gEpsAbs of the face, other than by being part of its boundary.
+bool reaches(const Edge* edge, const Face* face) {
+    const bool startsAtCorner = isCornerOf(face, edge->vertex()), endsAtCorner = isCornerOf(face, endOf(edge));
+    if (startsAtCorner && endsAtCorner) {
+        const bool isSide = firstOf(ringOf(edge), [&](const Edge* member) { return member->face() == face; });
+        if (isSide) return false;
+        if (isWithinReach(face, testPointOf(edge))) return true;
+    }
+    if (!startsAtCorner && isWithinReach(face, edge->point())) return true;
+
+    const double from = face->plane().dist(edge->point()), to = face->plane().dist(endPointOf(edge));
+    const bool passesPlane = !startsAtCorner && !endsAtCorner && from * to < 0;
+    if (passesPlane && isWithinReach(face, pointAlong(edge, from / (from - to)))) return true;
+    return firstOf(loopOf(face), [&](const Edge* side) { return passClose(edge, side); });
+}
+
+/// The slow and sure test. Where a slightly warped face lies almost flat against another, the line of their planes
+/// strays far from the corners that they share, and what is found along it has to be confirmed by distances.
+bool reallyMeet(const FacePair& pair) {
+    return firstOf(loopOf(pair[0]), [&](const Edge* edge) { return reaches(edge, pair[1]); }) ||
+           firstOf(loopOf(pair[1]), [&](const Edge* edge) { return reaches(edge, pair[0]); });
+}
+
 class SelfIntersectionTest {
 public:
     bool selfSweep(const Body& body) {
@@ -132,11 +187,13 @@ private:
         for (CrossingPoint* point : line_.points()) {
             for (const int k : {0, 1}) {
                 point->half[k].parity = parity[k] += point->half[k].parityDelta;
-                throwUnless(point->half[k].hasSoundParity(), eParityOutOfRange);
+                if (point->half[k].hasSoundParity()) continue;
+                throwUnless(!reallyMeet(pair), eParityOutOfRange);
+                return false;
             }
-            if (point->liesOn(0) && point->liesOn(1) && !isShared(*point)) return true;
+            if (point->liesOn(0) && point->liesOn(1) && !isShared(*point)) return reallyMeet(pair);
         }
-        throwUnless(parity[0] == 0 && parity[1] == 0, eParityLeftOver);
+        throwUnless((parity[0] == 0 && parity[1] == 0) || !reallyMeet(pair), eParityLeftOver);
         return false;
     }
 
