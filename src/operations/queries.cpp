@@ -11,6 +11,25 @@ struct Crossing {
     const Entity* entity;
 };
 
+/// Where the ray meets the face. One that starts a hair off the face's plane and beside the face may still cross it.
+std::optional<Crossing> crossingWith(const Face* face, const Line3d& ray, const Interval3d& region, double limit) {
+    Entity* entity = nullptr;
+    double distance = 0;
+    const auto meets = [&](const Line3d& line) {
+        const auto hit = classifyLineAgainstFace(line, face, region, gEpsAbs, entity, limit, distance, FaceLoops::kOwn);
+        return hit != kRayMisses && hit != kRayUndecided;
+    };
+    if (meets(ray)) return Crossing{distance, ray.point + ray.dir * distance, entity};
+    if (!(face->interval() & region)) return std::nullopt;
+
+    const double height = face->plane().dist(ray.point), slope = face->plane().normal % ray.dir;
+    if (std::abs(height) >= gEpsAbs || std::abs(slope) * limit < gEpsAbs) return std::nullopt;
+    const double ahead = -height / slope;
+    const Point3d point = ray.point + ray.dir * ahead;
+    if (ahead > 0 && ahead < limit && meets({point, ray.dir})) return Crossing{ahead, point, entity};
+    return std::nullopt;
+}
+
 /// The crossings in order from the start, and then the end of the segment.
 std::vector<Crossing> crossingsAlong(const Body& body, const Point3d& start, const Point3d& end) {
     const double length = start.dist(end);
@@ -18,13 +37,10 @@ std::vector<Crossing> crossingsAlong(const Body& body, const Point3d& start, con
     const Interval3d region(start, end);
     std::vector<Crossing> crossings;
     for (const Face* face : facesOf(body)) {
-        Entity* entity = nullptr;
-        double distance = 0;
-        const auto hit =
-            classifyLineAgainstFace(ray, face, region, gEpsAbs, entity, length + gEpsAbs, distance, FaceLoops::kOwn);
-        if (hit == kRayMisses || hit == kRayUndecided) continue;
-        const Point3d point = start + ray.dir * distance;
-        crossings.push_back({distance, point.isEqual(end) ? end : point, entity});
+        std::optional<Crossing> crossing = crossingWith(face, ray, region, length + gEpsAbs);
+        if (!crossing) continue;
+        if (crossing->point.isEqual(end)) crossing->point = end;
+        crossings.push_back(*crossing);
     }
     std::ranges::reverse(crossings);  // at equal distances the later face comes first
     std::ranges::stable_sort(crossings, {}, &Crossing::distance);
