@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <trivolex/trivolex.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -27,7 +28,7 @@ Body town(int scale) {
     return all;
 }
 
-/// Two huge faces.
+/// Two huge faces. At the larger scale they exceed the capacity of `isValid(2)`.
 Body coin(int scale) {
     return Body::cylinder(Line3d(Point3d(0, 0, -1), Vector3d(0, 0, 2)), 1000, 8192 * scale * scale);
 }
@@ -58,6 +59,7 @@ struct Fixture {
     Body body, result;
     Sink sink;
     Memory memory;
+    bool succeeded = true;
 };
 
 struct Operation {
@@ -80,15 +82,15 @@ void takeApart(Fixture& f) {
 void slice(Fixture& f) {
     std::vector<Point3d> points;
     std::vector<int> loops;
-    f.body.slice(Plane(Vector3d::kZDir, -0.3), points, loops);
+    f.succeeded = f.body.slice(Plane(Vector3d::kZDir, -0.3), points, loops);
 }
 
 const Operation kOperations[] = {
     {"construction", [](Fixture& f) { f.result = f.make(); }},
     {"copy", [](Fixture& f) { f.result = f.body.copy(); }},
     {"transform", [](Fixture& f) { f.body.rotate(Line3d::kXAxis, 1); }},
-    {"isValid1", [](Fixture& f) { f.body.isValid(1); }},
-    {"isValid2", [](Fixture& f) { f.body.isValid(2); }},
+    {"isValid1", [](Fixture& f) { f.succeeded = f.body.isValid(1); }},
+    {"isValid2", [](Fixture& f) { f.succeeded = f.body.isValid(2); }},
     {"triangulate", [](Fixture& f) { f.body.triangulate(&f.sink, kTriangles, false); }},
     {"hideDisplay", [](Fixture& f) { f.body.hideDisplay(Transf3d::kDimetricView, &f.sink, true, kPolylines); }},
     {"slice", slice},
@@ -110,6 +112,7 @@ void measure(benchmark::State& state, const Operation& operation, Body (*shape)(
         const auto start = std::chrono::steady_clock::now();
         operation.timed(fixture);
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (!fixture.succeeded) return state.SkipWithError("the operation failed");
     }
 }
 

@@ -1,42 +1,39 @@
 #pragma once
 
+#include <trivolex/topology.h>
+
+#include <bitset>
 #include <cstdint>
-#include <utility>
-#include <vector>
+#include <unordered_map>
 
 namespace Trivolex {
 
-/// A set of addresses in one flat table. It never looks at what they point to, so it may be asked about any pointer.
+/// A set of entities that never looks at them, so it may be asked about null or dangling pointers. It keeps one bit for
+/// each place in memory where an entity can start, which stays in the cache when a table of pointers would not.
 class PointerSet {
 public:
-    /// False if the pointer, which must not be null, was there already.
-    bool insert(const void* pointer) {
-        if (2 * size_ >= slots_.size()) grow();
-        if (std::exchange(slots_[slotOf(pointer)], pointer)) return false;
+    /// False if the entity was there already.
+    bool insert(const Entity* entity) {
+        auto isMember = pages_[placeOf(entity) / kPageSize][placeOf(entity) % kPageSize];
+        if (isMember) return false;
+        isMember = true;
         ++size_;
         return true;
     }
-    bool contains(const void* pointer) const { return slots_[slotOf(pointer)] != nullptr; }
+    bool contains(const Entity* entity) const {
+        const auto page = pages_.find(placeOf(entity) / kPageSize);
+        return page != pages_.end() && page->second[placeOf(entity) % kPageSize];
+    }
     std::size_t size() const { return size_; }
 
 private:
-    /// Where the pointer is or would go. The pages are scattered, but neighbours in memory stay neighbours here.
-    std::size_t slotOf(const void* pointer) const {
-        constexpr std::uint64_t kGoldenRatio = 0x9e3779b97f4a7c15;
-        const std::uint64_t address = reinterpret_cast<std::uintptr_t>(pointer);
-        const std::size_t mask = slots_.size() - 1;
-        std::size_t slot = (((address >> 12) * kGoldenRatio >> 32) + (address >> 4)) & mask;
-        while (slots_[slot] && slots_[slot] != pointer) slot = (slot + 1) & mask;
-        return slot;
+    static constexpr std::size_t kPageSize = 2048;
+
+    static std::uintptr_t placeOf(const Entity* entity) {
+        return reinterpret_cast<std::uintptr_t>(entity) / alignof(Entity);
     }
 
-    void grow() {
-        const auto old = std::exchange(slots_, std::vector<const void*>(2 * slots_.size()));
-        for (const void* pointer : old)
-            if (pointer) slots_[slotOf(pointer)] = pointer;
-    }
-
-    std::vector<const void*> slots_ = std::vector<const void*>(64);  // a power of two, at most half full
+    std::unordered_map<std::uintptr_t, std::bitset<kPageSize>> pages_;
     std::size_t size_ = 0;
 };
 

@@ -5,6 +5,8 @@
 #include "operations/pointer_set.h"
 #include "operations/shell_nesting.h"
 
+#include <utility>
+
 namespace Trivolex {
 namespace {
 
