@@ -11,25 +11,6 @@ struct Crossing {
     const Entity* entity;
 };
 
-/// Where the ray meets the face. One that starts a hair off the face's plane and beside the face may still cross it.
-std::optional<Crossing> crossingWith(const Face* face, const Line3d& ray, const Interval3d& region, double limit) {
-    Entity* entity = nullptr;
-    double distance = 0;
-    const auto meets = [&](const Line3d& line) {
-        const auto hit = classifyLineAgainstFace(line, face, region, gEpsAbs, entity, limit, distance, FaceLoops::kOwn);
-        return hit != kRayMisses && hit != kRayUndecided;
-    };
-    if (meets(ray)) return Crossing{distance, ray.point + ray.dir * distance, entity};
-    if (!(face->interval() & region)) return std::nullopt;
-
-    const double height = face->plane().dist(ray.point), slope = face->plane().normal % ray.dir;
-    if (std::abs(height) >= gEpsAbs || std::abs(slope) * limit < gEpsAbs) return std::nullopt;
-    const double ahead = -height / slope;
-    const Point3d point = ray.point + ray.dir * ahead;
-    if (ahead > 0 && ahead < limit && meets({point, ray.dir})) return Crossing{ahead, point, entity};
-    return std::nullopt;
-}
-
 /// The crossings in order from the start, and then the end of the segment.
 std::vector<Crossing> crossingsAlong(const Body& body, const Point3d& start, const Point3d& end) {
     const double length = start.dist(end);
@@ -37,10 +18,13 @@ std::vector<Crossing> crossingsAlong(const Body& body, const Point3d& start, con
     const Interval3d region(start, end);
     std::vector<Crossing> crossings;
     for (const Face* face : facesOf(body)) {
-        std::optional<Crossing> crossing = crossingWith(face, ray, region, length + gEpsAbs);
-        if (!crossing) continue;
-        if (crossing->point.isEqual(end)) crossing->point = end;
-        crossings.push_back(*crossing);
+        Entity* entity = nullptr;
+        double distance = 0;
+        const auto hit =
+            classifyLineAgainstFace(ray, face, region, gEpsAbs, entity, length + gEpsAbs, distance, FaceLoops::kOwn);
+        if (hit == kRayMisses || hit == kRayUndecided) continue;
+        const Point3d point = start + ray.dir * distance;
+        crossings.push_back({distance, point.isEqual(end) ? end : point, entity});
     }
     std::ranges::reverse(crossings);  // at equal distances the later face comes first
     std::ranges::stable_sort(crossings, {}, &Crossing::distance);
@@ -57,7 +41,9 @@ std::optional<PointInBodyLocation> sideReached(const Entity* from, const Vector3
 }
 
 PointInBodyLocation locatePiece(const Body& body, const Crossing& from, const Crossing& to, const Vector3d& segment) {
-    if (const auto side = sideReached(from.entity, segment)) return *side;
+    // A face that the segment starts on is not crossed. Beside a hollow edge the segment may pass under it, unnoticed.
+    const Entity* crossed = from.distance > 0 ? from.entity : nullptr;
+    if (const auto side = sideReached(crossed, segment)) return *side;
     if (const auto side = sideReached(to.entity, -segment)) return *side;
     return body.contains(from.point + (to.point - from.point) * kTestParameter);
 }

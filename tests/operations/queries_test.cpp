@@ -130,14 +130,15 @@ TEST(ClassifyLineSegment, DividesAtTheBoundary) {
     EXPECT_THAT(locations, IsEmpty());
 }
 
-TEST(ClassifyLineSegment, CrossesAFaceInWhosePlaneItAlmostStarts) {
+TEST(ClassifyLineSegment, TheFaceThatItStartsOnDoesNotDecide) {
     const Point3d shallowGroove[] = {{-1, -1, 0}, {1, -1, 0}, {1, 0.01, 0}, {0, 0, 0}, {-1, 0.01, 0}};
     const Body body = Body::extrusion(shallowGroove, nullptr, 5, Vector3d::kZDir, Vector3d::kZDir);
     std::vector<Point3d> points;
     std::vector<PointInBodyLocation> locations;
-    body.classifyLineSegment({-2e-5, 2e-7, 0.5}, {0.9, 2e-7, 0.5}, points, locations);
-    ASSERT_THAT(locations, ElementsAre(kPointOutside, kPointInside));
-    EXPECT_THAT(points[1], IsAt(2e-5, 2e-7, 0.5));
+    for (const double y : {2e-7, -2e-7}) {
+        body.classifyLineSegment({-2e-5, y, 0.5}, {0.9, y, 0.5}, points, locations);
+        EXPECT_THAT(locations, ElementsAre(kPointInside)) << y;
+    }
 }
 
 // ---- Against the cells
