@@ -45,7 +45,9 @@ PointInBodyLocation locatePiece(const Body& body, const Crossing& from, const Cr
     const Entity* crossed = from.distance > 0 ? from.entity : nullptr;
     if (const auto side = sideReached(crossed, segment)) return *side;
     if (const auto side = sideReached(to.entity, -segment)) return *side;
-    return body.contains(from.point + (to.point - from.point) * kTestParameter);
+    const PointInBodyLocation sample = body.contains(from.point + (to.point - from.point) * kTestParameter);
+    const bool isClear = sample == kPointInside || sample == kPointOutside;
+    return isClear ? sample : sideReached(from.entity, segment).value_or(sample);
 }
 
 }  // namespace

@@ -119,6 +119,8 @@ TEST(ClassifyLineSegment, DividesAtTheBoundary) {
 
     cube.classifyLineSegment({0.5, 0.5, 1}, {2, 0.5, 1}, points, locations);
     EXPECT_THAT(locations, ElementsAre(kPointOnFace, kPointOutside));
+    cube.classifyLineSegment({0.1, 0.5, 1}, {0.9, 0.5, 1 + 1.5 * gEpsAbs}, points, locations);
+    EXPECT_THAT(locations, ElementsAre(kPointOutside));
     cube.classifyLineSegment({0, 0, 0.5}, {0, 0, -1}, points, locations);
     EXPECT_THAT(locations, ElementsAre(kPointOnEdge, kPointOutside));
 
@@ -130,7 +132,7 @@ TEST(ClassifyLineSegment, DividesAtTheBoundary) {
     EXPECT_THAT(locations, IsEmpty());
 }
 
-TEST(ClassifyLineSegment, TheFaceThatItStartsOnDoesNotDecide) {
+TEST(ClassifyLineSegment, MayPassUnderTheFaceThatItStartsOn) {
     const Point3d shallowGroove[] = {{-1, -1, 0}, {1, -1, 0}, {1, 0.01, 0}, {0, 0, 0}, {-1, 0.01, 0}};
     const Body body = Body::extrusion(shallowGroove, nullptr, 5, Vector3d::kZDir, Vector3d::kZDir);
     std::vector<Point3d> points;
