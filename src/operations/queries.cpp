@@ -41,9 +41,13 @@ std::optional<PointInBodyLocation> sideReached(const Entity* from, const Vector3
 }
 
 PointInBodyLocation locatePiece(const Body& body, const Crossing& from, const Crossing& to, const Vector3d& segment) {
-    if (const auto side = sideReached(from.entity, segment)) return *side;
+    // A face that the segment starts on is not crossed. Beside a hollow edge the segment may pass under it, unnoticed.
+    const Entity* crossed = from.distance > 0 ? from.entity : nullptr;
+    if (const auto side = sideReached(crossed, segment)) return *side;
     if (const auto side = sideReached(to.entity, -segment)) return *side;
-    return body.contains(from.point + (to.point - from.point) * kTestParameter);
+    const PointInBodyLocation sample = body.contains(from.point + (to.point - from.point) * kTestParameter);
+    const bool isClear = sample == kPointInside || sample == kPointOutside;
+    return isClear ? sample : sideReached(from.entity, segment).value_or(sample);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@ constexpr Flags kFaceInPlane = bit(30);
 constexpr Flags kEdgeSliced = bit(31);  // the geometric edge lies in the plane and has had its turn
 
 constexpr int kNone = -1;
+constexpr double kNearlyParallelSqrd = sqr(1e-3);
 
 /// The points in which vertices and edges meet the plane, numbered in the order in which they are found.
 class SectionPoints {
@@ -93,6 +94,15 @@ private:
         return sides;
     }
 
+    /// Also true of a face so slightly tilted that corners all over it count as on the plane. Those have no order along
+    /// a line, and to join them as if they had would draw outlines across its holes.
+    bool isParallel(const Face* face) {
+        const Vector3d& normal = face->plane().normal;
+        const auto isClear = [&](const Edge* edge) { return std::abs(startOf(edge).height) > 10 * gEpsAbs; };
+        return plane_.normal.isParallelNorm(normal) ||
+               (plane_.normal.isParallelNorm(normal, kNearlyParallelSqrd) && !firstOf(loopOf(face), isClear));
+    }
+
     /// A parallel face that touches the plane is drawn into it whole, which its neighbours must see before they are
     /// judged.
     std::vector<Face*> findCutFaces() {
@@ -101,7 +111,7 @@ private:
             face->setFlagOff(kFaceInPlane);
             if (!face->interval().intersectsPlane(plane_) || face->plane().normal.isExactNull()) continue;
             nearby.push_back(face);
-            if (plane_.normal.isParallelNorm(face->plane().normal) && (sidesOf(face) & 0))
+            if (isParallel(face) && (sidesOf(face) & 0))
                 for (const Edge* edge : loopOf(face)) startOf(edge).side = 0;
         }
         std::vector<Face*> cutFaces;

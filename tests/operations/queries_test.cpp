@@ -119,6 +119,8 @@ TEST(ClassifyLineSegment, DividesAtTheBoundary) {
 
     cube.classifyLineSegment({0.5, 0.5, 1}, {2, 0.5, 1}, points, locations);
     EXPECT_THAT(locations, ElementsAre(kPointOnFace, kPointOutside));
+    cube.classifyLineSegment({0.1, 0.5, 1}, {0.9, 0.5, 1 + 1.5 * gEpsAbs}, points, locations);
+    EXPECT_THAT(locations, ElementsAre(kPointOutside));
     cube.classifyLineSegment({0, 0, 0.5}, {0, 0, -1}, points, locations);
     EXPECT_THAT(locations, ElementsAre(kPointOnEdge, kPointOutside));
 
@@ -128,6 +130,17 @@ TEST(ClassifyLineSegment, DividesAtTheBoundary) {
     cube.classifyLineSegment({0, 0, 0}, {0, 0, gEpsAbs / 2}, points, locations);
     EXPECT_THAT(points, IsEmpty());
     EXPECT_THAT(locations, IsEmpty());
+}
+
+TEST(ClassifyLineSegment, MayPassUnderTheFaceThatItStartsOn) {
+    const Point3d shallowGroove[] = {{-1, -1, 0}, {1, -1, 0}, {1, 0.01, 0}, {0, 0, 0}, {-1, 0.01, 0}};
+    const Body body = Body::extrusion(shallowGroove, nullptr, 5, Vector3d::kZDir, Vector3d::kZDir);
+    std::vector<Point3d> points;
+    std::vector<PointInBodyLocation> locations;
+    for (const double y : {2e-7, -2e-7}) {
+        body.classifyLineSegment({-2e-5, y, 0.5}, {0.9, y, 0.5}, points, locations);
+        EXPECT_THAT(locations, ElementsAre(kPointInside)) << y;
+    }
 }
 
 // ---- Against the cells

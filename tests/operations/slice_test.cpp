@@ -123,6 +123,15 @@ TEST(Slice, RegionsThatTouchStayApartWhicheverFaceComesFirst) {
     });
 }
 
+TEST(Slice, AFaceThatAllButLiesInThePlaneIsTakenWhole) {
+    const Body pipe = Body::pipe(lineAlong({0, 0, -3}, {0, 0, 3}), 2, 1, 8);
+    for (const double tilt : {6e-7, 1e-6, 3e-6}) {
+        const Slice slice(pipe, planeThrough({0, 0, 0}, {tilt, tilt / 4, 1}));
+        EXPECT_TRUE(slice.isClean) << tilt;
+        EXPECT_THAT(slice.counts, ElementsAre(8, -8)) << tilt;
+    }
+}
+
 TEST(Slice, ReportsWhatItCanOfABrokenBody) {
     Body insideOut = cavity(1);
     insideOut.setFlagOff(kBodyNegated);
