@@ -152,8 +152,9 @@ TEST(PolygonFace, MakesNoCurveForDataThatGivesNoEdge) {
          {{{0, 0, 0}, {4, 0, 0}, {4, 2, 0}, {0, 2, 0}, {0, 0, 0}},
           {nullptr, nullptr, unspecified(), nullptr, unspecified()}}},
     };
-    for (auto [name, outline] : cases) {
-        SCOPED_TRACE(name);
+    for (auto row : cases) {
+        SCOPED_TRACE(row.first);
+        Outline& outline = row.second;
         Body body;
         outline.addFaceTo(body);
         EXPECT_EQ(body.curveCount(), 1);
