@@ -115,6 +115,20 @@ TEST(Faces, KnowWhenTheyCrossThemselvesInAnyPlacement) {
     }
 }
 
+TEST(Faces, AreNotSelfIntersectingWhereABridgeReturnsAlmostAlongItself) {
+    // The slit comes back from a point so near its tip that the two passes differ in direction by less than gEpsNor,
+    // on the side that makes the angle between them just short of a full turn.
+    Body body;
+    std::vector<Vertex*> corners;
+    for (const Point3d& corner : {Point3d(0, 0, 0), {4, 0, 0}, {4, 4, 0}, {0, 4, 0}, {1, 1, 0}, {1, 1 + 1e-11, 0}})
+        corners.push_back(new Vertex(corner, &body));
+    corners.insert(corners.begin() + 4, corners[0]);
+    Face* face = new Face(corners.data(), nullptr, nullptr, 7, kLoopForward, false, &body);
+    face->edge(6)->addPartner(face->edge(4));
+    face->edge(4)->setBridgeFlag(kOn);
+    EXPECT_FALSE(face->isSelfIntersecting());
+}
+
 TEST(Faces, TakeInHoles) {
     const std::vector<Point2d> outer = {{0, 0}, {9, 0}, {9, 2}, {9, 6}, {0, 6}};
     const struct {
