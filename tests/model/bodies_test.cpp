@@ -70,6 +70,148 @@ TEST(Bodies, CacheTheirBoxWithTheFirstMargin) {
     EXPECT_THAT(cube, IsClosedWithVolume(6));
 }
 
+struct IgnoredTriangles : OutputTriangleCallback {
+    void outputTriangle(Edge* const*, int) override {}
+    void outputTriStrip(Edge* const*, int, bool) override {}
+};
+
+void fillCaches(const Body& body) {
+    IgnoredTriangles ignored;
+    body.triangulate(&ignored, kTriangles, true);
+    body.interval();
+    for (const Face* face : facesOf(body)) {
+        face->plane();
+        face->interval();
+    }
+}
+
+/// The first cached box or plane that does not fit the body as it is now, or "".
+std::string staleBoxOrPlane(const Body& body) {
+    for (const Vertex* vertex : verticesOf(body))
+        if (!(body.interval() & vertex->point())) return "the body's box";
+    for (const Face* face : facesOf(body)) {
+        const std::vector<Point3d> corners = cornersOf(face);
+        if (corners.empty()) continue;
+        for (const Point3d& corner : corners)
+            if (!(face->interval() & corner)) return "a face's box";
+        const Plane fresh(corners.data(), static_cast<int>(corners.size()));
+        if (fresh.normal.dist(face->plane().normal) > 1e-9 || std::abs(fresh.d - face->plane().d) > 1e-9)
+            return "a face's plane";
+    }
+    return "";
+}
+
+TEST(Bodies, KeepNoStaleCacheThroughEdits) {
+    const auto cube = [] { return unitCube(); };
+    const auto splitCube = [] {
+        Body body = unitCube();
+        Face* top = findEdge(body, {0, 0, 1}, {1, 0, 1})->face();
+        top->split(top->edge(0), top->edge(2), &body);
+        return body;
+    };
+    const auto touchingCubes = [] { return together(unitCube(), boxBetween({1, 0, 0}, {2, 1, 1})); };
+    const auto cubeWithHoleOnTop = [] {
+        Body body = unitCube();
+        const Point3d hole[] = {{0.25, 0.25, 1}, {0.25, 0.75, 1}, {0.75, 0.75, 1}, {0.75, 0.25, 1}};
+        new Face(hole, 4, kLoopForward, false, &body);
+        return body;
+    };
+    const auto top = [](Body& body) { return findEdge(body, {0, 0, 1}, {1, 0, 1})->face(); };
+    const auto prism = [] { return Body::cylinder(Line3d::kZAxis, {0.1, 0, 1}, 1, 12); };
+    const auto storeys = [] {
+        return together(Body::cylinder(Line3d::kZAxis, 1, 8), Body::cylinder(lineAlong({0, 0, 1}, {0, 0, 1}), 1, 8));
+    };
+    const struct {
+        const char* name;
+        std::function<Body()> make;
+        std::function<void(Body&)> edit;
+        bool keepsTriangles;
+    } cases[] = {
+        {"breakEdge", cube,
+         [](Body& body) {
+             breakEdge(body, {0.5, 0, 0});
+         },
+         false},
+        {"split", cube,
+         [](Body& body) { body.faceList()->split(body.faceList()->edge(0), body.faceList()->edge(2), &body); }, false},
+        {"lift", cube,
+         [&](Body& body) {
+             top(body)->lift(Transf3d::translation({0.5, 0, 1}), true, &body);
+         },
+         false},
+        {"insertHoles", cubeWithHoleOnTop,
+         [&](Body& body) {
+             std::vector<Face*> pieces;
+             top(body)->insertHoles({body.faceList()}, &body, pieces);
+             body.deleteEmptyFaces();
+         },
+         false},
+        {"a new face", cube,
+         [](Body& body) {
+             new Face(Circle3d(lineAlong({0, 0, 3}, Vector3d::kZDir), 2), 0, 8, &body);
+         },
+         false},
+        {"mergeCoplanarEntities", splitCube, [](Body& body) { body.mergeCoplanarEntities(false, false); }, false},
+        {"mergeCoplanarFaces", splitCube,
+         [](Body& body) {
+             body.mergeCoplanarFaces(findEdge(body, {0, 0, 1}, {1, 1, 1}));
+         },
+         false},
+        {"mergeCoincidentVertices", touchingCubes, [](Body& body) { body.mergeCoincidentVertices(); }, false},
+        {"cleanUp", touchingCubes, [](Body& body) { body.cleanUpNonManifoldEdgesAndCoincidentFaces(); }, false},
+        {"extractShell",
+         [] {
+             return together(unitCube(), boxBetween({3, 0, 0}, {4, 1, 1}));
+         },
+         [](Body& body) { body.extractShell(); }, false},
+        {"extractFace", cube, [](Body& body) { body.extractFace(); }, false},
+        {"deleteFace", cube,
+         [](Body& body) {
+             body.faceList()->deleteAllEdges();
+             body.deleteFace(body.faceList());
+         },
+         false},
+        {"combine", cube,
+         [](Body& body) {
+             Body other = boxBetween({3, 0, 0}, {4, 1, 1});
+             body = body.combine(other);
+         },
+         false},
+        {"copyGeomFrom", cube,
+         [](Body& body) {
+             body.copyGeomFrom(body.copy(), Transf3d::translation({0, 0, 5}));
+         },
+         false},
+        {"generateUnspecifiedSurfaces", prism, [](Body& body) { body.generateUnspecifiedSurfaces(0.6, 2); }, false},
+        {"mergeEqualSurfaces", storeys, [](Body& body) { body.mergeEqualSurfaces(); }, false},
+        {"negate", cube, [](Body& body) { body.negate(); }, false},
+        {"mirror", cube,
+         [](Body& body) {
+             body.mirror(planeThrough({0, 0, 2}, {0, 1, 1}));
+         },
+         false},
+        {"translate", cube,
+         [](Body& body) {
+             body.translate({1, 2, 3});
+         },
+         true},
+        {"scale", cube,
+         [](Body& body) {
+             body.scale({1, 1, 1}, {1, 2, 3});
+         },
+         true},
+    };
+    for (const auto& [name, make, edit, keepsTriangles] : cases) {
+        SCOPED_TRACE(name);
+        Body body = make();
+        fillCaches(body);
+        ASSERT_NE(body.triangleCache(), nullptr);
+        edit(body);
+        EXPECT_EQ(body.triangleCache() != nullptr, keepsTriangles);
+        EXPECT_EQ(staleBoxOrPlane(body), "");
+    }
+}
+
 TEST(Bodies, HaveTheMassPropertiesOfTheirShape) {
     double area, volume;
     Point3d centroid, moments, products;

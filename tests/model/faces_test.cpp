@@ -229,6 +229,38 @@ TEST(Edges, SplitMergeAndCollapse) {
     EXPECT_THAT(cube, IsClosedWithVolume(1));
 }
 
+TEST(Edges, RefuseWhatTheyCannotDo) {
+    struct StrangeSurface : UnspecifiedSurface {
+        using UnspecifiedSurface::UnspecifiedSurface;
+        Type type() const override { return Type(7); }
+    };
+    Body cube = unitCube();
+    cube.faceList()->setSurface(new StrangeSurface(&cube));
+    EXPECT_THROWS_CODE(eBadSurfaceType, cube.faceList()->edgeLoop()->isOnCircle());
+
+    Body body;
+    Face* frame = addOutline(body, kFrame);
+    EXPECT_THROWS_CODE(eEdgeSharedByTwoDifferentFacesExpected, body.mergeCoplanarFaces(frame->edge(4)));
+    EXPECT_EQ(body.faceCount(), 1);
+    // Pairing the first side with the bridge leaves no way out of the corner that both start at.
+    frame->edge(4)->removePartner();
+    frame->edge(0)->addPartner(frame->edge(4));
+    std::vector<std::vector<Edge*>> loops;
+    EXPECT_THROWS_CODE(eFail, frame->extractAllLoops(loops));
+
+    // Four faces about one edge, of which the first has no area.
+    Body fan;
+    Vertex *from = new Vertex({0, 0, 0}, &fan), *to = new Vertex({1, 0, 0}, &fan);
+    std::vector<Edge*> around;
+    for (const Point3d& apex : {Point3d(2, 0, 0), {0.5, 1, 0}, {0.5, 0, 1}, {0.5, -1, 0}}) {
+        Vertex* corners[] = {around.size() % 2 ? to : from, around.size() % 2 ? from : to, new Vertex(apex, &fan)};
+        around.push_back((new Face(corners, nullptr, nullptr, 3, kLoopForward, false, &fan))->edgeLoop());
+    }
+    for (Edge* edge : around) edge->addPartner(around[0]);
+    EXPECT_THROWS_CODE(eNullNormalVector, around[0]->orderPartnerEdgesAroundEulerEdge());
+    EXPECT_THROWS_CODE(eNullNormalVector, around[1]->orderPartnerEdgesAroundEulerEdge());
+}
+
 TEST(Edges, OrderTheFacesAroundThem) {
     Body pair = together(unitCube(), boxBetween({1, 1, 0}, {2, 2, 1}));
     pair.cleanUpNonManifoldEdgesAndCoincidentFaces();
