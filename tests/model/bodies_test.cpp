@@ -525,6 +525,29 @@ TEST(Printing, ListsSurfacesAndCurves) {
               "4.000|Approx= 8\n");
 }
 
+TEST(Printing, ListsSmoothNormalsPlainShapesAndOutlines) {
+    Body cube = unitCube();
+    cube.generateUnspecifiedSurfaces(2, 2);
+    Vertex* corner = findVertex(cube, {1, 1, 1});
+    corner->vertexSurfaceData(findEdge(cube, {1, 1, 1}, {0, 1, 1}));
+    EXPECT_EQ(listingOf(*corner->vertexSurfaceDataList()), "VertexSurfaceData =    0.577     0.577     0.577\n");
+    EXPECT_EQ(listingOf(*cube.surfaceList()), "UnspecifiedSurface[ 0]:\n");
+    UnspecifiedCurve curve;
+    curve.index = 7;
+    EXPECT_EQ(listingOf(curve), "UnspecifiedCurve[ 7]:\n");
+
+    const Point3d corners[] = {{0, 0, 0}, {1, 0, 0}, {0, 0.5, 2}};
+    Body body;
+    const TemporaryFile script;
+    dbgPrintFaceAsLisp(new Face(corners, 3, kLoopForward, false, &body), script.name());
+    EXPECT_EQ(script.readText(),
+              "\n(command \"_line\"\n"
+              "\"                     0,                     0,                     0\"\n"
+              "\"                     1,                     0,                     0\"\n"
+              "\"                     0,                   0.5,                     2\"\n"
+              "\"_close\")\n\n");
+}
+
 TEST(Printing, ReachesTheConsoleAfterNarrowText) {
     const Body cube = unitCube();
     testing::internal::CaptureStdout();
