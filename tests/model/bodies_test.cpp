@@ -445,6 +445,23 @@ TEST(Extraction, PartsShellsThatTouch) {
     EXPECT_TRUE(pair.isNull() && pair.extractShell().isNull());
 }
 
+TEST(Extraction, ListsTheCopiesOfSharedVerticesAsTheFacesLeftBehindMeetThem) {
+    for (const Point3d& corner : {Point3d(1, 1, 0), {1, 0, 1}, {0, 1, 1}}) {
+        SCOPED_TRACE(testing::PrintToString(corner));
+        Body pair = weldedCubes({{0, 0, 0}, corner});
+        const Body first = pair.extractShell();
+        std::vector<Point3d> met;
+        for (const Edge* edge : edgesOf(pair))
+            if (findVertex(first, edge->point()) &&
+                std::ranges::none_of(met, [&](const Point3d& p) { return p.isEqual(edge->point()); }))
+                met.push_back(edge->point());
+        ASSERT_THAT(met, SizeIs(2));
+        std::vector<Point3d> listed;
+        for (const Vertex* vertex : verticesOf(first)) listed.push_back(vertex->point());
+        EXPECT_THAT(std::vector(listed.end() - 2, listed.end()), ElementsAre(IsAt(met[1]), IsAt(met[0])));
+    }
+}
+
 TEST(Extraction, PartsACavityFromTheShellItTouches) {
     Body hollow = together(unitCube(), -Body::tetrahedron({0, 0, 0}, {0, 0, 1}, {0.6, 0.2, 0.5}, {0.2, 0.6, 0.5}));
     hollow.cleanUpNonManifoldEdgesAndCoincidentFaces();
