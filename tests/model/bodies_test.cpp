@@ -389,6 +389,49 @@ TEST(Welding, JoinsCubesThatTouch) {
     EXPECT_EQ(std::ranges::count(edgesOf(cases[1].body), false, &Edge::isManifold), 4);
 }
 
+TEST(Welding, JoinsEdgesThatTouchWhateverTheOrderOfFaces) {
+    // Cubes that share one edge of the first, each one with the four faces at that edge first in either of two orders.
+    // Whether the order of addresses in the rings could decide a join then differs from edge to edge.
+    for (const Vector3d& offset : {Vector3d(1, 1, 0),
+                                   {1, -1, 0},
+                                   {-1, 1, 0},
+                                   {-1, -1, 0},
+                                   {1, 0, 1},
+                                   {1, 0, -1},
+                                   {-1, 0, 1},
+                                   {-1, 0, -1},
+                                   {0, 1, 1},
+                                   {0, 1, -1},
+                                   {0, -1, 1},
+                                   {0, -1, -1}}) {
+        for (const bool forwardFirst : {true, false}) {
+            SCOPED_TRACE(testing::PrintToString(offset) + (forwardFirst ? " forward first" : " backward first"));
+            Body first = unitCube(), second = boxBetween(Point3d::kNull + offset, Point3d(1, 1, 1) + offset);
+            const Edge* shared = firstOf(edgesOf(first), [&](const Edge* edge) {
+                return findEdge(second, edge->point(), endPointOf(edge)) != nullptr;
+            });
+            ASSERT_NE(shared, nullptr);
+            const Point3d a = shared->point(), b = endPointOf(shared);
+            const auto faceOf = [](const Body& body, const Point3d& from, const Point3d& to) {
+                return findEdge(body, from, to)->face();
+            };
+            std::vector<Face*> order = {faceOf(first, a, b), faceOf(second, b, a), faceOf(second, a, b),
+                                        faceOf(first, b, a)};
+            if (!forwardFirst) order = {order[3], order[2], order[1], order[0]};
+            Body pair = together(std::move(first), std::move(second));
+            for (Face* face : snapshot(facesOf(pair)))
+                if (std::ranges::count(order, face) == 0) order.push_back(face);
+            for (std::size_t i = 0; i + 1 < order.size(); ++i) order[i]->setNext(order[i + 1]);
+            order.back()->setNext(nullptr);
+            pair.setFaceList(order.front());
+
+            pair.cleanUpNonManifoldEdgesAndCoincidentFaces();
+            EXPECT_EQ(countOf(ringOf(findEdge(pair, a, b))), 4);
+            EXPECT_EQ(structuralFault(pair), "");
+        }
+    }
+}
+
 TEST(Merging, HeedsFlagsAndColours) {
     struct Counter : TopologyChangeCallback {
         void entityCreated(Entity*) override {}
