@@ -37,6 +37,34 @@ TEST(Loops, RunAsTheirModeSays) {
     EXPECT_THAT(coin, IsClosedWithVolume(0));
 }
 
+TEST(Loops, GrowEdgeByEdge) {
+    Body body;
+    Vertex* v[4];
+    for (int i = 0; i < 4; ++i) v[i] = new Vertex({double(i), double(i * i), 0}, &body);
+    Face *front = new Face(&body), *back = new Face(&body);
+    Edge* ac = me(front, back, v[0], v[2]);
+    EXPECT_EQ(ac->vertex(), v[0]);
+    EXPECT_EQ(ac->partner()->vertex(), v[2]);
+    EXPECT_TRUE(ac->isManifold() && ac->partner()->face() == back);
+    EXPECT_EQ(front->edgeCount() + back->edgeCount(), 4);
+
+    me(front, back, v[2], v[3]);
+    EXPECT_EQ(me(front, back, v[3], v[0]), ac->prev());
+    EXPECT_THAT(cornersOf(front), ElementsAre(IsAt(v[2]->point()), IsAt(v[3]->point()), IsAt(v[0]->point())));
+    Edge* ab = me(front, back, v[0], v[1]);  // v[1] goes in between v[0] and v[2]
+    EXPECT_EQ(ab->next(), ac);
+    EXPECT_EQ(ac->vertex(), v[1]);
+    EXPECT_EQ(front->edgeCount(), 4);
+    EXPECT_EQ(structuralFault(body), "");
+
+    Face* alone = new Face(&body);
+    EXPECT_TRUE(isFree(me(alone, nullptr, v[0], v[1])));
+    Face* other = new Face(&body);
+    EXPECT_EQ(me(alone, other, v[2], v[3]), nullptr);
+    EXPECT_EQ(alone->edgeCount(), 2);
+    EXPECT_TRUE(isFree(other->edgeLoop()) && other->edgeCount() == 2);
+}
+
 TEST(Loops, OnABadCircleLeaveNothingBehind) {
     Body body;
     EXPECT_THROWS_CODE(eCircleIsNotValid, new Face(Circle3d(), kLoopTwoSided, 3, &body));
