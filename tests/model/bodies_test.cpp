@@ -389,6 +389,20 @@ TEST(Welding, JoinsCubesThatTouch) {
     EXPECT_EQ(std::ranges::count(edgesOf(cases[1].body), false, &Edge::isManifold), 4);
 }
 
+TEST(Welding, LeavesABodyWithoutCoincidentVerticesAsItWas) {
+    Body cube = unitCube();
+    fillCaches(cube);
+    cube.cleanUpNonManifoldEdgesAndCoincidentFaces();
+    EXPECT_NE(cube.triangleCache(), nullptr);
+    EXPECT_FALSE(cube.mergeCoincidentVertices());
+    EXPECT_EQ(cube.vertexCount(), 8);
+    EXPECT_THAT(cube, IsClosedWithVolume(1));
+    const Vector3d skew(0.77772003980615, 0.37168204616942, 0.50695561565015);
+    std::vector<double> keys;
+    for (const Vertex* vertex : verticesOf(cube)) keys.push_back(vertex->point().toVector3d() % skew);
+    EXPECT_TRUE(std::ranges::is_sorted(keys, std::greater<>()));
+}
+
 TEST(Welding, JoinsEdgesThatTouchWhateverTheOrderOfFaces) {
     // Cubes that share one edge of the first, each one with the four faces at that edge first in either of two orders.
     // Whether the order of addresses in the rings could decide a join then differs from edge to edge.
