@@ -212,6 +212,34 @@ TEST(Bodies, KeepNoStaleCacheThroughEdits) {
     }
 }
 
+TEST(Bodies, MoveByMatricesAndByPointsTheyAreGiven) {
+    Body cube = unitCube();
+    cube.interval();
+    const Plane* plane = &cube.faceList()->plane();
+    cube.transform(Transf3d());
+    EXPECT_TRUE(cube.isFlagOn(kBodyIntervalValid));
+    EXPECT_EQ(&cube.faceList()->plane(), plane);
+
+    EXPECT_THAT(cube.mirror(planeThrough({0, 0, 3}, Vector3d::kZDir)), IsClosedWithVolume(1));
+    EXPECT_FALSE(cube.isNegated());
+    EXPECT_NE(findVertex(cube, {1, 1, 6}), nullptr);
+    cube.align(Point3d(0, 0, 5), Point3d(1, 0, 5), Point3d(0, 1, 5), Point3d(5, 5, 5), Point3d(5, 6, 5),
+               Point3d(4, 5, 5));
+    EXPECT_NE(findVertex(cube, {4, 6, 6}), nullptr);
+    cube.align({5, 5, 5}, Vector3d::kYDir, Vector3d::kXDir, Point3d::kNull, Vector3d::kXDir, Vector3d::kZDir);
+    EXPECT_NE(findVertex(cube, {1, 1, -1}), nullptr);
+    cube.align(Point3d::kNull, Vector3d::kZDir, {0, 0, 1}, Vector3d::kXDir);
+    EXPECT_THAT(cube, IsClosedWithVolume(1));
+
+    const Point3d p(1, 2, 3);
+    EXPECT_THROWS_CODE(eSourceArgumentsAreColinearOrCoincident,
+                       cube.align(p, p, p, Point3d(0, 0, 0), Point3d(1, 0, 0), Point3d(0, 1, 0)));
+    EXPECT_THROWS_CODE(eDestinationArgumentsAreColinearOrCoincident,
+                       cube.align(p, Vector3d::kXDir, Vector3d::kYDir, p, Vector3d::kXDir, Vector3d::kXDir));
+    EXPECT_THROWS_CODE(eSourceArgumentsAreColinearOrCoincident, cube.align(p, Vector3d::kNull, p, Vector3d::kXDir));
+    EXPECT_THAT(cube, IsClosedWithVolume(1));
+}
+
 TEST(Bodies, HaveTheMassPropertiesOfTheirShape) {
     double area, volume;
     Point3d centroid, moments, products;
