@@ -38,6 +38,17 @@ TEST(Bodies, MoveWhenCopied) {
     EXPECT_TRUE(other.isNull());
 }
 
+TEST(Bodies, StoreTheirDisplayFlags) {
+    Body body;
+    body.setFlags(kBodyHiddenLineMode1 | kBodyShowBridgeEdges);
+    body.setHiddenLineParams(kWireframe, true, false);
+    EXPECT_EQ(body.flags(), kBodyHiddenLineMode2 | kBodyShowApproxEdges);
+    body.setHiddenLineParams(HiddenLinesDisplay(7), false, true);
+    EXPECT_EQ(body.flags(), kBodyHiddenLineMode2 | kBodyShowBridgeEdges);
+    body.setHiddenLineParams(kOmitHiddenLines, false, false);
+    EXPECT_EQ(body.flags(), 0u);
+}
+
 TEST(Bodies, CopyDeeply) {
     Body source =
         together(Body::cylinder(lineAlong({5, 5, 0}, Vector3d::kZDir), 1, 8), weldedCubes({{0, 0, 0}, {1, 1, 0}}));
@@ -165,6 +176,15 @@ TEST(Bodies, KeepNoStaleCacheThroughEdits) {
          },
          [](Body& body) { body.extractShell(); }, false},
         {"extractFace", cube, [](Body& body) { body.extractFace(); }, false},
+        {"deleteFace of another body", cube,
+         [](Body& body) {
+             Body other = unitCube();
+             Face* face = other.faceList();
+             other.removeFace(face);
+             face->deleteAllEdges();
+             body.deleteFace(face);
+         },
+         true},
         {"deleteFace", cube,
          [](Body& body) {
              body.faceList()->deleteAllEdges();

@@ -209,6 +209,7 @@ TEST(Edges, MeasureTheirAngles) {
     cube.negate();
     EXPECT_TRUE(edge->angleBetweenFacesIsConcave());
     const Face* half = cube.faceList()->split(cube.faceList()->edge(0), cube.faceList()->edge(2), &cube);
+    EXPECT_EQ(cube.faceList(), half);
     EXPECT_TRUE(half->edgeLoop()->angleBetweenFacesIsStraight());
     EXPECT_THAT(cube, IsClosedWithVolume(-1));
 }
