@@ -157,6 +157,22 @@ TEST(Faces, AreNotSelfIntersectingWhereABridgeReturnsAlmostAlongItself) {
     EXPECT_FALSE(face->isSelfIntersecting());
 }
 
+TEST(Faces, FallApartWhereTheirLoopTouchesItself) {
+    Body body;
+    Face* squares = addOutline(body, {{0, 0}, {1, 0}, {1, 1}, {2, 1}, {2, 2}, {1, 2}, {1, 1}, {0, 1}});
+    std::vector<Face*> pieces;
+    squares->decomposeIntoContiguousFaces(&body, pieces);
+    ASSERT_THAT(pieces, SizeIs(2));
+    EXPECT_EQ(squares->edgeLoop(), nullptr);
+    for (const Face* piece : pieces) {
+        EXPECT_EQ(piece->edgeCount(), 4);
+        EXPECT_DOUBLE_EQ(piece->area(), 1);
+    }
+    Face* const first = pieces[0];
+    first->decomposeIntoContiguousFaces(&body, pieces);
+    EXPECT_THAT(pieces, ElementsAre(first));
+}
+
 TEST(Faces, TakeInHoles) {
     const std::vector<Point2d> outer = {{0, 0}, {9, 0}, {9, 2}, {9, 6}, {0, 6}};
     const struct {
