@@ -520,6 +520,17 @@ TEST(Merging, HeedsFlagsAndColours) {
         5);
 }
 
+TEST(Merging, JoinsFacetsOfEqualSurfacesAndKeepsTheLowerSurface) {
+    Body tower = together(Body::cylinder(Line3d::kZAxis, 1, 8), Body::cylinder(lineAlong({0, 0, 1}, {0, 0, 1}), 1, 8));
+    const Surface *lower = tower.surfaceList(), *upper = lower->next();
+    const Surface* kept = std::min(lower, upper, std::less<>());
+    tower.cleanUpNonManifoldEdgesAndCoincidentFaces();
+    EXPECT_EQ(tower.faceCount(), 10);
+    EXPECT_EQ(tower.surfaceCount(), 1);
+    EXPECT_EQ(tower.surfaceList(), kept);
+    EXPECT_THAT(tower, IsClosedWithVolume(2 * polygonArea(1, 8)));
+}
+
 TEST(Merging, TwoFacesLosesTheirWholeBorder) {
     for (int piece = 0; piece < 3; ++piece) {
         Body cube = unitCube();
