@@ -107,7 +107,10 @@ const MoveCase kMoves[] = {
     {"beside a flat slope", bevelled, kSlide, {0, 0, 1}, kSwept, 24 - 0.6 + 6},
 
     {"cylinder out", cylinder, kSlide, {0, 0, 1}, kRelocated, 3 * kDisc},
+    {"cylinder in", cylinder, kSlide, {0, 0, -1}, kRelocated, kDisc},
+    {"cylinder out", cylinder, kLift, {0, 0, 1}, kRelocated, 3 * kDisc},
     {"cylinder in", cylinder, kLift, {0, 0, -1}, kRelocated, kDisc},
+    {"cylinder out", cylinder, kShear, {1, 0.3, 1}, kRelocated, 3 * kDisc},
     {"cylinder in", cylinder, kShear, {1, 0.3, -1}, kRelocated, kDisc},
     {"cylinder", cylinder, kExtrude, {1, 0.3, 1}, kSwept, 3 * kDisc},
     {"cone out", cone, kSlide, {0, 0, 2}, kRelocated, coneVolume(3, 1, 4)},
@@ -139,9 +142,11 @@ TEST(MoveFace, GivesTheExpectedSolidAndFace) {
             Face* face = topAt(body, 2);
             body.transform(place);
             const std::vector<Face*> facesBefore = snapshot(facesOf(body));
+            cacheTriangles(body);
 
             const Face* moved = move(body, face, place * vector, mode);
             EXPECT_THAT(body, IsValidSolidOfVolume(volume));
+            EXPECT_EQ(body.triangleCache(), nullptr);
             if (outcome == kFaceGone) {
                 EXPECT_EQ(moved, nullptr);
             } else {
@@ -193,12 +198,14 @@ TEST(MoveFace, EmptiesTheBodyWhenTheMoveFails) {
         SCOPED_TRACE(name);
         Body body = make();
         Face* moved = topAt(body, 2);
+        cacheTriangles(body);
         const auto attempt = [&](const Mode& how, const Vector3d& by) {
             return codeThrownBy([&] { body.moveFace(moved, by, how.alongNormal, how.translateFace, moved); });
         };
         EXPECT_EQ(attempt(mode, vector), eFaceCanNotBeMoved);
         EXPECT_EQ(moved, nullptr);
         EXPECT_EQ(body.faceCount() + body.vertexCount() + body.surfaceCount() + body.curveCount(), 0);
+        EXPECT_EQ(body.triangleCache(), nullptr);
     }
 }
 
