@@ -275,12 +275,24 @@ TEST(MoveFace, GivesNewFacesTheColoursAndAttributesOfThoseTheyProlong) {
             face->setColor(static_cast<Color>(10 + planes.size()));
             face->setAttrib(&planes.emplace_back(face->plane()));
         }
-        const Face* moved = move(body, topAt(body, 2), kUp, mode);
+        Face* top = topAt(body, 2);
+        std::vector<std::pair<Point3d, Color>> edgeColors;
+        Color color = 100;
+        for (Edge* edge : loopOf(top)) edge->setColor(color++, true);
+        for (const Edge* edge : loopOf(top)) edgeColors.emplace_back(pointAlong(edge, 0.5) + kUp, edge->color());
+
+        const Face* moved = move(body, top, kUp, mode);
         EXPECT_EQ(body.faceCount(), mode == kExtrude ? 18 : 10);
         for (const Face* face : facesOf(body)) {
             const Plane& source = planes.at(face->color() - 10);
             EXPECT_EQ(face->attrib(), &source);
             EXPECT_TRUE(face->plane().isEqual({source.normal, source.d - (face == moved)}));
+        }
+        for (const Edge* edge : loopOf(moved)) {
+            const auto before = std::ranges::find_if(
+                edgeColors, [&](const auto& entry) { return entry.first.isEqual(pointAlong(edge, 0.5)); });
+            ASSERT_NE(before, edgeColors.end());
+            EXPECT_EQ(edge->color(), before->second);
         }
     }
 }
@@ -407,10 +419,11 @@ ErrorCode checkRandomMove(Random& random, const Mode& mode, double jitter = 0) {
 
     for (const Point3d& corner : moved ? cornersOf(moved) : std::vector<Point3d>())
         EXPECT_NEAR(start.dist(corner), rise, gEpsAbs);
-    // Only a sliding face can grow on its way. Welding may shift any face by gEpsAbs, and none is larger than 50.
-    const double swept = (enclosedVolume(body) - volume) * (rise > 0 ? 1 : -1);
-    EXPECT_GT(swept, 0);
-    EXPECT_TRUE(mode == kSlide || swept < area * std::abs(rise) + 50 * gEpsAbs);
+    // Only a sliding face can grow on its way. Welding may shift any face by gEpsAbs, and none is larger than 50, so a
+    // sliver thinner than that may sweep nothing at all.
+    const double swept = (enclosedVolume(body) - volume) * (rise > 0 ? 1 : -1), slack = 50 * gEpsAbs;
+    EXPECT_GT(swept, area * std::abs(rise) > slack ? 0 : -slack);
+    EXPECT_TRUE(mode == kSlide || swept < area * std::abs(rise) + slack);
     return code;
 }
 
