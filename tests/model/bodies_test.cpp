@@ -49,6 +49,21 @@ TEST(Bodies, StoreTheirDisplayFlags) {
     EXPECT_EQ(body.flags(), 0u);
 }
 
+TEST(Bodies, DeleteWhatNoFaceUsesAndOnlyThat) {
+    Body cylinder = Body::cylinder(Line3d::kZAxis, 1, 8);
+    const int entities = cylinder.vertexCount() + cylinder.surfaceCount() + cylinder.curveCount();
+    cylinder.setVertexFlags(kOn, kVertexDisplayed | bit(20));
+    new Vertex({5, 5, 5}, &cylinder);
+    cylinder.mergeEqualSurfaces();
+    EXPECT_EQ(cylinder.vertexCount(), 17);
+    new UnspecifiedSurface(&cylinder);
+    new UnspecifiedCurve(&cylinder);
+    cylinder.deleteUnusedVerticesSurfacesCurves();
+    EXPECT_EQ(cylinder.vertexCount() + cylinder.surfaceCount() + cylinder.curveCount(), entities);
+    for (const Vertex* vertex : verticesOf(cylinder)) EXPECT_EQ(vertex->flags(), bit(20));
+    EXPECT_THAT(cylinder, IsClosedWithVolume(polygonArea(1, 8)));
+}
+
 TEST(Bodies, CopyDeeply) {
     Body source =
         together(Body::cylinder(lineAlong({5, 5, 0}, Vector3d::kZDir), 1, 8), weldedCubes({{0, 0, 0}, {1, 1, 0}}));
