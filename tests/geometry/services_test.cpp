@@ -1,4 +1,5 @@
 // Settings, the pointer array, debug output and the search structures.
+#include <cwchar>
 #include <set>
 
 #include "geometry/box_tree.h"
@@ -122,6 +123,17 @@ TEST(DebugOutput, GoesToTheLastFileOpened) {
     EXPECT_EQ(dbgFile(), nullptr);
     EXPECT_EQ(first.readText(), "5% of all\n");
     EXPECT_EQ(second.readText(), std::string(1007, ' '));
+}
+
+TEST(DebugOutput, AppearsWhicheverKindOfCharacterTheFileTook) {
+    for (const int orientation : {-1, 1}) {
+        const TemporaryFile file;
+        dbgOpen(file.name());
+        std::fwide(dbgFile(), orientation);
+        dbgPrint(L"%s %d,", "seen", orientation);
+        dbgClose();
+        EXPECT_EQ(file.readText(), "seen " + std::to_string(orientation) + ",");
+    }
 }
 
 TEST(DebugOutput, ScriptsPolygons) {
