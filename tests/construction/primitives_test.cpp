@@ -141,7 +141,8 @@ struct MassProperties {
         body.massProperties(m.area, m.volume, m.centroid, moments, products);
         const double squares[3] = {(moments.y + moments.z - moments.x) / 2, (moments.x + moments.z - moments.y) / 2,
                                    (moments.x + moments.y - moments.z) / 2};
-        const double mixed[3][3] = {{0, products.z, products.y}, {products.z, 0, products.x}, {products.y, products.x, 0}};
+        const double mixed[3][3] = {
+            {0, products.z, products.y}, {products.z, 0, products.x}, {products.y, products.x, 0}};
         for (int i = 0; i < 3; ++i)
             for (int j = 0; j < 3; ++j) m.second[i][j] = i == j ? squares[i] : mixed[i][j];
         return m;

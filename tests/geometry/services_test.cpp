@@ -136,6 +136,17 @@ TEST(DebugOutput, AppearsWhicheverKindOfCharacterTheFileTook) {
     }
 }
 
+TEST(DebugOutput, NamesAFileWithAStrayHalfOfASurrogatePairAsUtf8Would) {
+    if constexpr (sizeof(wchar_t) == 2) GTEST_SKIP() << "the system takes wide names as they are";
+    const TemporaryFile file(u8"half-\uFFFD");
+    std::wstring name = file.name();
+    name.back() = wchar_t(0xD800);
+    dbgOpen(name.c_str());
+    dbgPrint(L"x");
+    dbgClose();
+    EXPECT_EQ(file.readText(), "x");
+}
+
 TEST(DebugOutput, ScriptsPolygons) {
     const TemporaryFile script;
     const Point3d point(1, 0.5, -2);
