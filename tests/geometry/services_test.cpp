@@ -148,13 +148,19 @@ TEST(DebugOutput, NamesAFileWithAStrayHalfOfASurrogatePairAsUtf8Would) {
 }
 
 TEST(DebugOutput, ScriptsPolygons) {
-    const TemporaryFile script;
-    const Point3d point(1, 0.5, -2);
-    dbgPrintPolygonAsLisp(&point, 1, false, script.name());
-    EXPECT_EQ(script.readText(),
+    const Point3d points[] = {{1, 0.5, -2}, {1e-17, 123456789.125, 0}};
+    const TemporaryFile open, closed;
+    dbgPrintPolygonAsLisp(points, 1, false, open.name());
+    dbgPrintPolygonAsLisp(points, 2, true, closed.name());
+    EXPECT_EQ(open.readText(),
               "\n(command \"_line\"\n"
               "\"                     1,                   0.5,                    -2\"\n"
               " \"\")\n\n");
+    EXPECT_EQ(closed.readText(),
+              "\n(command \"_line\"\n"
+              "\"                     1,                   0.5,                    -2\"\n"
+              "\"                 1e-17,         123456789.125,                     0\"\n"
+              "\"_close\")\n\n");
 }
 
 TEST(DebugOutput, ReportsAssertionsAndCarriesOn) {
