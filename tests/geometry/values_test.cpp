@@ -165,6 +165,9 @@ TEST(Circles, AreFoundFromChordsAndCorners) {
     EXPECT_TRUE(fillet.isEqual({t * lineAlong({1.5, 0.5, 0}, Vector3d::kZDir), 0.5}));
     EXPECT_THROWS_CODE(eRadiusMustBePositive, Circle3d(a, b, Point3d(2, 3, 0), 0.0));
     EXPECT_THROWS_CODE(ePointsAreColinearOrCoincident, Circle3d(a, b, Point3d(3, 0, 0), 1.0));
+    // Legs whose turn is just long enough to give a normal, but too short for the moved legs to meet.
+    const Vector3d leg1(9.3e-7, -9.3e-7, 0), leg2(0, 9.3e-7, -9.3e-7);
+    EXPECT_THROWS_CODE(eCannotCreateTouchingCircle, Circle3d(a, a + leg1, a + leg1 + leg2, 1.0));
 }
 
 TEST(Circles, TessellateOnAFixedGrid) {
