@@ -1,4 +1,5 @@
 // Seeded campaigns. Each prints how many of its cases threw and how many gave a wrong answer.
+#include "model/traversal.h"
 #include "support/checks.h"
 #include "support/grid_solids.h"
 #include "support/shapes.h"
@@ -249,6 +250,74 @@ TEST(SectionCampaign, ThroughGridPoints) {
         solid.body -= planeThrough(motion * through, motion * normal);
         if (std::abs(enclosedVolume(solid.body) - volume) > 1e-8) return kWrong;
         return isSound(solid.body, 2) ? kRight : kInvalid;
+    });
+}
+
+/// Through one of the body's corners, along one of its faces, or anywhere across it.
+Plane planeAcross(const Body& body, Random& random) {
+    const int kind = random.integer(0, 2);
+    if (kind == 1) {
+        const std::vector<Face*> faces = snapshot(facesOf(body));
+        const Plane& plane = faces[random.integer(0, static_cast<int>(faces.size()) - 1)]->plane();
+        return random.integer(0, 1) ? plane : Plane(-plane.normal, -plane.d);
+    }
+    const std::vector<Vertex*> vertices = snapshot(verticesOf(body));
+    const Point3d through =
+        kind == 0 ? vertices[random.integer(0, static_cast<int>(vertices.size()) - 1)]->point() : random.point(-1, 1);
+    return planeThrough(through, random.direction());
+}
+
+/// A convex body holds a point if the point lies behind every face.
+PointInBodyLocation locateInConvex(const Body& body, const Point3d& point) {
+    double height = -kMaxReal;
+    for (const Face* face : facesOf(body)) height = std::max(height, face->plane().dist(point));
+    return height < -1e-6 ? kPointInside : height > 1e-6 ? kPointOutside : kPointOnFace;
+}
+
+// All these shapes are convex, which gives a way to tell inside from outside without the engine.
+TEST(SectionCampaign, CurvedBodiesInGeneralPosition) {
+    runCampaign(150, [](Random& random) {
+        const Body a = roundOrSquareShape(random), b = roundOrSquareShape(random);
+        const double volumeA = enclosedVolume(a), volumeB = enclosedVolume(b);
+        const Plane plane = planeAcross(a, random);
+        Body below = a.copy(), above = a.copy();
+        below -= plane;
+        above -= Plane(-plane.normal, -plane.d);
+        if (std::abs(enclosedVolume(below) + enclosedVolume(above) - volumeA) > gEpsAbs) return kWrong;
+        for (const Vertex* vertex : verticesOf(below))
+            if (plane.dist(vertex->point()) > gEpsAbs || locateInConvex(a, vertex->point()) == kPointOutside)
+                return kWrong;
+
+        // Whether they overlap, and the lumps that they make together.
+        const BodyInterferenceType contact = a & b;
+        const double common = enclosedVolume(a.copy() * b.copy());
+        const auto isIn = [](const Body& inner, const Body& outer) {
+            return std::ranges::any_of(snapshot(verticesOf(inner)), [&](const Vertex* vertex) {
+                return locateInConvex(outer, vertex->point()) == kPointInside;
+            });
+        };
+        if ((contact == kBodiesOverlap) != (common > 0) || (b & a) != contact) return kWrong;
+        if (contact != kBodiesOverlap && (isIn(a, b) || isIn(b, a))) return kWrong;
+        if (contact == kBodiesTouch) return isSound(below, 2) && isSound(above, 2) ? kRight : kInvalid;
+
+        // With a box far off, whose cavity in the shape of the first one goes to it alone.
+        const Transf3d away = Transf3d::translation({0, 0, 25});
+        Body both = together(a.copy() + b.copy(), boxBetween({-5, -5, 20}, {5, 5, 30}) - a.copy() * away);
+        std::vector<Body*> lumps;
+        both.decomposeIntoLumps(lumps);
+        std::vector<double> volumes;
+        for (Body* lump : lumps) {
+            volumes.push_back(enclosedVolume(*lump));
+            delete lump;
+        }
+        std::vector<double> expected{volumeA, volumeB, 1000 - volumeA};
+        if (contact == kBodiesOverlap) expected = {volumeA + volumeB - common, 1000 - volumeA};
+        std::ranges::sort(volumes);
+        std::ranges::sort(expected);
+        if (volumes.size() != expected.size()) return kWrong;
+        for (std::size_t i = 0; i < volumes.size(); ++i)
+            if (std::abs(volumes[i] - expected[i]) > gEpsAbs) return kWrong;
+        return isSound(below, 2) && isSound(above, 2) ? kRight : kInvalid;
     });
 }
 
