@@ -194,9 +194,21 @@ TEST(NearContactCampaign, SlantedFaces) {
     const auto runCase = [](Random& random) {
         const Body a = gridShape(random), b = gridShape(random);
         const auto type = BoolOperType(random.integer(0, 2));
+        // A failure must give both operands back as they were.
         const auto resultWith = [&](const Transf3d& motion) {
-            Body moved = b.copy() * motion;
-            return a.copy().boolOper(moved, type, true, nullptr, false);
+            Body first = a.copy(), moved = b.copy() * motion;
+            const auto measures = [&] {
+                return std::vector{enclosedVolume(first), enclosedVolume(moved), double(first.edgeCount()),
+                                   double(moved.edgeCount()), double(first.vertexCount() + moved.vertexCount())};
+            };
+            const std::vector<double> before = measures();
+            try {
+                return first.boolOper(moved, type, true, nullptr, true);
+            } catch (ErrorCode) {
+                EXPECT_EQ(measures(), before);
+                EXPECT_TRUE(isSound(first, 1) && isSound(moved, 1));
+                throw;
+            }
         };
         return judgeRoughly(resultWith(nudge(random, 0.1, 100)), enclosedVolume(resultWith(Transf3d::kIdentity)));
     };
