@@ -157,9 +157,11 @@ TEST(BooleanCampaign, GeneralPosition) {
 
 // ---- Just off exact contact
 
-/// A shift along an axis, a shift in any direction, or a turn, by between so many tolerances.
-Transf3d nudge(Random& random, double least, double most) {
+/// A shift along an axis, a shift in any direction, or a turn, by between so many tolerances. No point of the grid
+/// moves farther than `reach`.
+Transf3d nudge(Random& random, double least, double most, double& reach) {
     const double size = gEpsAbs * std::exp(random.between(std::log(least), std::log(most)));
+    reach = size * 2 * kGridSize;
     const int kind = random.integer(0, 2), axis = random.integer(0, 2);
     Vector3d direction = Vector3d::kNull;
     direction[axis] = random.integer(0, 1) ? 1 : -1;
@@ -168,17 +170,31 @@ Transf3d nudge(Random& random, double least, double most) {
     return Transf3d::rotation(lineAlong(gridPoint(random), direction), size / 2);
 }
 
-Outcome judgeRoughly(const Body& body, double volume) {
-    if (std::abs(enclosedVolume(body) - volume) > 0.02) return kWrong;
+double surfaceArea(const Body& body) {
+    double area = 0;
+    for (const Face* face : facesOf(body)) area += face->area();
+    return area;
+}
+
+/// A body that moves by at most `reach` sweeps at most its area times that, and the tolerance may let the boundaries
+/// of both operands settle by as much again.
+double allowance(const Body& a, const Body& b, double reach) {
+    return (surfaceArea(a) + surfaceArea(b)) * (reach + 2 * gEpsAbs) + 1e-9;
+}
+
+Outcome judgeRoughly(const Body& body, double volume, double allowance) {
+    if (std::abs(enclosedVolume(body) - volume) > allowance) return kWrong;
     return body.isValid(1) ? kRight : kInvalid;
 }
 
 Outcome nudgedGridSolids(Random& random, double least, double most) {
-    const Transf3d motion = motionOrNone(random), nudged = motion * nudge(random, least, most);
+    double reach = 0;
+    const Transf3d motion = motionOrNone(random), nudged = motion * nudge(random, least, most, reach);
     GridSolid a = randomGridSolid(random, random.integer(0, 4), motion);
     const GridSolid b = randomGridSolid(random, random.integer(0, 4), nudged);
+    const double slack = allowance(a.body, b.body, reach);
     a.combine(b, BoolOperType(random.integer(0, 2)));
-    return judgeRoughly(a.body, a.cells.count());
+    return judgeRoughly(a.body, a.cells.count(), slack);
 }
 
 TEST(NearContactCampaign, NoiseFarBelowTheToleranceDoesNoHarm) {
@@ -210,7 +226,10 @@ TEST(NearContactCampaign, SlantedFaces) {
                 throw;
             }
         };
-        return judgeRoughly(resultWith(nudge(random, 0.1, 100)), enclosedVolume(resultWith(Transf3d::kIdentity)));
+        double reach = 0;
+        const Transf3d motion = nudge(random, 0.1, 100, reach);
+        return judgeRoughly(resultWith(motion), enclosedVolume(resultWith(Transf3d::kIdentity)),
+                            allowance(a, b, reach));
     };
     runCampaign(2000, runCase, kMustNotBeWrong);
 }
