@@ -145,11 +145,12 @@ TEST(ClassifyLineSegment, MayPassUnderTheFaceThatItStartsOn) {
 
 // ---- Against the cells
 
-/// How far along the unit direction the ray first comes within a hair of a square.
-double firstContact(const std::vector<Interval3d>& squares, const Point3d& start, const Vector3d& direction) {
+/// How far along the unit direction the ray first comes within `hair` of a square.
+double firstContact(const std::vector<Interval3d>& squares, const Point3d& start, const Vector3d& direction,
+                    double hair) {
     double nearest = kMaxReal;
     for (Interval3d square : squares) {
-        square.enlarge(1e-10);
+        square.enlarge(hair);
         Interval1d span(0, kMaxReal);
         for (int axis = 0; axis < 3; ++axis)
             span *= Interval1d((square.lo[axis] - start[axis]) / direction[axis],
@@ -164,7 +165,15 @@ void expectRayAgrees(const CellModel& model, const Body& body, const Point3d& fr
     Entity* entity = nullptr;
     double distance = 0;
     const RayBodyIntersection hit = body.rayIntersection(ray, gEpsAbs, entity, distance);
-    EXPECT_NEAR(distance, firstContact(model.boundary(), from, (to - from).normalize()), 1e-5);
+    // A ray that passes within the tolerance of a square may or may not meet it, and at a grazing angle the tolerance
+    // blurs where it does.
+    const Vector3d direction = (to - from).normalize();
+    double leastSlope = 1;
+    for (int axis = 0; axis < 3; ++axis)
+        if (direction[axis] != 0) leastSlope = std::min(leastSlope, std::abs(direction[axis]));
+    const double blur = 1e-5 + 2 * gEpsAbs / leastSlope;
+    EXPECT_GE(distance, firstContact(model.boundary(), from, direction, 2 * gEpsAbs) - blur);
+    EXPECT_LE(distance, firstContact(model.boundary(), from, direction, 1e-10) + blur);
     EXPECT_TRUE(hit == kRayMisses || holds(entity, (hit - 1) % 3, ray.point + ray.dir.normalize() * distance));
 }
 
