@@ -222,9 +222,11 @@ TEST(Queries, AgreeWithTheCells) {
     });
 }
 
-/// A point is in a convex body if it is behind every face.
-bool isInConvex(const Body& body, const Point3d& point) {
-    return !firstOf(facesOf(body), [&](const Face* face) { return face->plane().dist(point) > 0; });
+/// How far a point lies in front of the nearest plane of a convex body's faces; below 0 inside.
+double heightOverConvex(const Body& body, const Point3d& point) {
+    double height = -kMaxReal;
+    for (const Face* face : facesOf(body)) height = std::max(height, face->plane().dist(point));
+    return height;
 }
 
 TEST(Queries, AgreeWithTheOperandsOfCurvedBodies) {
@@ -232,8 +234,11 @@ TEST(Queries, AgreeWithTheOperandsOfCurvedBodies) {
         const Body ball = Body::sphere(random.point(-0.3, 0.3), 1, random.integer(4, 16));
         const Body cone = Body::cone(Line3d(random.point(-1.5, 0), random.point(0.1, 1.5)), 0.6, 0.2, 9);
         const Body body = ball.copy() - cone.copy();
-        const auto expected = [&](const Point3d& point) {
-            return isInConvex(ball, point) && !isInConvex(cone, point) ? kPointInside : kPointOutside;
+        // Nothing within the tolerance of either operand's boundary, where a piece of a segment may be that short.
+        const auto expected = [&](const Point3d& point) -> std::optional<PointInBodyLocation> {
+            const double overBall = heightOverConvex(ball, point), overCone = heightOverConvex(cone, point);
+            if (std::abs(overBall) <= gEpsAbs || std::abs(overCone) <= gEpsAbs) return std::nullopt;
+            return overBall < 0 && overCone > 0 ? kPointInside : kPointOutside;
         };
         for (int i = 0; i < 30; ++i) {
             const Line3d ray(random.point(-1, 1), random.point(-1, 1));
@@ -241,12 +246,18 @@ TEST(Queries, AgreeWithTheOperandsOfCurvedBodies) {
             std::vector<PointInBodyLocation> locations;
             body.classifyLineSegment(ray.point, ray.point + ray.dir, points, locations);
             for (std::size_t k = 0; k < locations.size(); ++k)
-                EXPECT_EQ(locations[k], expected((points[k] + points[k + 1]) / 2));
+                if (const auto side = expected((points[k] + points[k + 1]) / 2)) {
+                    EXPECT_EQ(locations[k], *side);
+                }
 
             Entity* entity = nullptr;
             double distance = 0;
             if (!body.rayIntersection(ray, gEpsAbs, entity, distance)) continue;
-            EXPECT_EQ(expected(ray.point + ray.dir.normalize() * (distance * 0.99)), expected(ray.point));
+            const auto before = expected(ray.point + ray.dir.normalize() * (distance * 0.99)),
+                       start = expected(ray.point);
+            if (before && start) {
+                EXPECT_EQ(*before, *start);
+            }
             EXPECT_LE(body.closestPointOnBody(ray.point, entity).distSqrd(ray.point), sqr(distance) + gEpsAbs);
         }
     });
