@@ -38,16 +38,29 @@ public:
 
     int sign(const Edge* edge) const { return sign(edge, other_.dist(edge->point())); }
     int sign(const Edge* edge, double distance) const {
-        if (std::abs(distance) <= gEpsAbs && (isOnLine(edge->point(), distance) || isShared(edge->vertex()))) return 0;
+        if (std::abs(distance) <= gEpsAbs && (isOnLine(edge, distance) || isShared(edge->vertex()))) return 0;
         return distance > 0 ? 1 : -1;
     }
 
 private:
     /// Where the planes meet at a flat angle, a point close to both may still be far from their common line.
-    bool isOnLine(const Point3d& point, double distance) const {
+    bool isOnLine(const Edge* edge, double distance) const {
         if (!gAdjustEpsAbsInFlatIntersections || std::abs(distance) <= gEpsAbs * kFlatSine) return true;
-        const double tolerance = gEpsAbs * std::max((own_.normal * other_.normal).length(), kFlatSine);
-        return std::abs(distance) <= tolerance || std::abs(other_.dist(own_.project(point))) <= tolerance;
+        const double tolerance = gEpsAbs * std::max(steepestSineAround(edge), kFlatSine);
+        return std::abs(distance) <= tolerance || std::abs(other_.dist(own_.project(edge->point()))) <= tolerance;
+    }
+
+    /// Each face around a vertex is paired with the other face on its own. They must all agree on whether the vertex
+    /// lies on the other plane, or their cuts do not meet; the steepest of them decides for all.
+    double steepestSineAround(const Edge* edge) const {
+        Darray around;
+        getAllConnectedEdgesSharingVertex(edge, around);
+        double sine = (own_.normal * other_.normal).length();
+        for (int i = 0, count = around.length(); i < count; ++i) {
+            const Face* face = static_cast<const Edge*>(around[i])->face();
+            sine = std::max(sine, (face->plane().normal * other_.normal).length());
+        }
+        return sine;
     }
 
     /// A corner of both faces is on their line, even if the other face is as warped as the tolerance allows.

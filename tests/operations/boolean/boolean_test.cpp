@@ -164,6 +164,24 @@ TEST(Boolean, ATinyFlatIntersectionDoesNotDecideAWholeShell) {
     codeThrownBy([&] { EXPECT_NEAR(enclosedVolume(boxes.copy() - cube), 10, 1e-3); });
 }
 
+TEST(Boolean, ACornerJustUnderAFaceIsOnItForEachOfItsFaces) {
+    // The tip's faces meet the top at steep and at flat angles, and each of them is cut with the top on its own.
+    for (const double depth : {0.2, 0.6, 0.95}) {
+        for (const double rim : {1.001, 1.1}) {
+            const Point3d tip(1, 1, 1 - depth * gEpsAbs), p(3, 0.2, rim), q(0.3, 3, rim), r(1.2, 1.1, 3);
+            const double toolVolume = tripleProduct(p - tip, q - tip, r - tip) / 6;
+            for (const Transf3d& motion : {Transf3d::kIdentity, awkwardMotion()}) {
+                SCOPED_TRACE(testing::Message() << "depth " << depth << ", rim " << rim);
+                const auto block = [&] { return box(-1, -1, 0, 4, 4, 1) * motion; };
+                const auto tool = [&] { return Body::tetrahedron(tip, p, q, r) * motion; };
+                EXPECT_THAT(block() + tool(), IsValidSolidOfVolume(25 + toolVolume));
+                EXPECT_THAT(block() - tool(), IsValidSolidOfVolume(25));
+                EXPECT_THAT(block() * tool(), IsValidSolidOfVolume(0));
+            }
+        }
+    }
+}
+
 TEST(Boolean, PlateWithAHundredThroughAndBlindHoles) {
     for (const Transf3d& motion : {Transf3d::kIdentity, awkwardMotion()}) {
         Body inTurn = box(0, 0, 0, 31, 31, 2) * motion, atOnce = inTurn.copy(), pins;
