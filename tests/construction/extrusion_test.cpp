@@ -134,6 +134,17 @@ TEST(WallCorner, AnInnerCornerTrimsBothWalls) {
     EXPECT_EQ(findEdge(corner.body, {1, 0, 0}, {1, 0, 3})->color(), WallCorner::kContact);
 }
 
+TEST(WallCorner, AnOuterCornerTrimsNeither) {
+    const WallCorner corner({0, -10}, false);
+    expectSolid(corner.body, 3);
+    EXPECT_TRUE(findVertex(corner.body, {-1, 1, 0}));
+    EXPECT_FALSE(corner.trimmed1 || corner.trimmed2);
+    EXPECT_TRUE(corner.plane1.isEqual({{-1, 0, 0}, 0}) && corner.plane2.isEqual({{0, 1, 0}, 0}));
+    EXPECT_THAT(corner.contactNormals(), testing::UnorderedElementsAre(IsAt(1, 0, 0), IsAt(0, -1, 0)));
+    EXPECT_EQ(findEdge(corner.body, {0, 0, 0}, {0, 0, 3})->color(), gDefaultColor);
+    EXPECT_EQ(findEdge(corner.body, {0, 1, 0}, {0, 1, 3})->color(), WallCorner::kContact);
+}
+
 TEST(WallCorner, SwappingPutsTheWallsOnTheOtherSide) {
     const WallCorner corner({0, 10}, true, 2);
     expectSolid(corner.body, 6);

@@ -140,10 +140,14 @@ TEST(Skin, JoinsProfilesAndTellsTheirEdgesWhere) {
 }
 
 TEST(Skin, FansWhereOnlyOneProfileAdvances) {
-    const Outline square = rectangle(2, 2), roof({{0, 0, 3}, {2, 0, 3}, {0, 2, 3}});
-    const Body body = Loft{square, roof}.build({mapOf({{0, 0}, {1, 1}, {2, 1}, {2, 2}, {3, 2}})});
-    expectSolid(body, 12 - 2);
-    EXPECT_EQ(body.faceCount(), 7);
+    forEachSeed(4, [](Random& random) {
+        const Transf3d motion = random.motion(20);
+        const Outline square = rectangle(2, 2).moved(motion),
+                      roof = Outline({{0, 0, 3}, {2, 0, 3}, {0, 2, 3}}).moved(motion);
+        const Body body = Loft{square, roof}.build({mapOf({{0, 0}, {1, 1}, {2, 1}, {2, 2}, {3, 2}})});
+        expectSolid(body, 12 - 2);
+        EXPECT_EQ(body.faceCount(), 7);
+    });
 }
 
 TEST(Skin, ClosesIntoARing) {

@@ -100,6 +100,11 @@ TEST(PathSweep, ScalesAndTwistsInProportionToLength) {
 
     const Outline circle({{0, 0, 0}}, {arcAbout({9, 0, 0}, {0, 1, 0}, 9, 256)});
     expectSolid(Sweep{.start = square(), .path = circle, .closed = true, .twist = -3 * kTwoPi}.build(), 100, 125);
+    // A full turn added up from sixths falls just short of kTwoPi, and is a full turn all the same.
+    double fullTurn = 0;
+    for (int k = 0; k < 6; ++k) fullTurn += kTwoPi / 6;
+    ASSERT_LT(fullTurn, kTwoPi);
+    expectSolid(Sweep{.start = square(), .path = circle, .closed = true, .twist = fullTurn}.build(), 100, 125);
 }
 
 TEST(PathSweep, QuadsWarpedByAboutTheToleranceDoNotCountAsContact) {

@@ -141,6 +141,32 @@ TEST(PolygonFace, HasOneCurveForEachArcWithEdges) {
     EXPECT_EQ(falseClaim(body), "");
 }
 
+TEST(PolygonFace, MakesNoCurveForDataThatGivesNoEdge) {
+    // A flat bulge, and arcs that would end at a dropped vertex: the last point repeats the first.
+    const std::pair<const char*, Outline> cases[] = {
+        {"flat bulges", rectangle(4, 2, {bulge(0), bulge(gEpsAbs / 2), nullptr, unspecified()})},
+        {"repeated first point",
+         {{{0, 0, 0}, {4, 0, 0}, {4, 2, 0}, {0, 2, 0}, {0, 0, 0}},
+          {nullptr, nullptr, nullptr, unspecified(), arcAbout({0, 0, 0}, Vector3d::kZDir, 1)}}},
+        {"repeated first point with data",
+         {{{0, 0, 0}, {4, 0, 0}, {4, 2, 0}, {0, 2, 0}, {0, 0, 0}},
+          {nullptr, nullptr, unspecified(), nullptr, unspecified()}}},
+    };
+    for (auto row : cases) {
+        SCOPED_TRACE(row.first);
+        Outline& outline = row.second;
+        Body body;
+        outline.addFaceTo(body);
+        EXPECT_EQ(body.curveCount(), 1);
+        EXPECT_THAT(outline.extrude({0, 0, 1}), IsValidSolidOfVolume(8.0));
+        const auto revolve = [&](PolygonVertexData** data) {
+            return Body::axisRevolution(outline.points.data(), data, outline.count(), outline.normal,
+                                        lineAlong({-1, 0, 0}, {0, 1, 0}), 2, 8);
+        };
+        EXPECT_THAT(revolve(outline.data.data()), IsValidSolidOfVolume(enclosedVolume(revolve(nullptr))));
+    }
+}
+
 TEST(PolygonFace, FacesOfOneBodyShareTheCurvesOfEqualCircles) {
     const Data end = bulge(1);
     Outline outline = rectangle(4, 2, {unspecified(), end, nullptr, end});

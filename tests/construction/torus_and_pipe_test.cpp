@@ -97,11 +97,24 @@ TEST(Elbow, BendsAndNarrows) {
 TEST(Reducer, JoinsARectangleToACircle) {
     const Circle3d top(lineAlong({3, 2, 4}, {1, 0, 0}), 1);
     const Body body = Body::rectangleToCircleReducer({0, 0, 1}, {4, 2}, top, 5);
-    // A prismatoid, whose middle section is half the sum of its ends.
-    const double disc = polygonArea(1, 8), middle = (8 + disc + 2 * (4 + 2)) / 4;
-    expectSolid(body, 3 * (8 + 4 * middle + disc) / 6);
+    // A prismatoid, whose middle section is half the sum of its ends. Sliding the top sideways keeps that section's
+    // area.
+    const auto volume = [](int segments) {
+        const double disc = polygonArea(1, segments), middle = (8 + disc + 2 * (4 + 2)) / 4;
+        return 3 * (8 + 4 * middle + disc) / 6;
+    };
+    expectSolid(body, volume(8));
     EXPECT_EQ(body.faceCount(), 14);
     for (const Face* face : facesOf(body)) EXPECT_EQ(face->surface() != nullptr, face->edgeCount() == 3);
+    forEachSeed(8, [&](Random& random) {
+        const Vector3d shift(random.between(-9, 9), random.between(-9, 9), random.between(-9, 9));
+        const int approx = random.integer(4, 16), segments = (approx + 3) / 4 * 4;
+        const Circle3d slid(
+            lineAlong(Point3d(random.between(-1, 5), random.between(-1, 3), 4) + shift, random.direction()), 1);
+        const Body placed = Body::rectangleToCircleReducer(Point3d(0, 0, 1) + shift, {4, 2}, slid, approx);
+        expectSolid(placed, volume(segments));
+        EXPECT_EQ(placed.faceCount(), segments + 6);
+    });
 
     EXPECT_THROWS_CODE(eBaseSizesMustBePositive, Body::rectangleToCircleReducer({0, 0, 4}, {1, 0}, {}, 3));
     EXPECT_THROWS_CODE(eRadiusMustBePositive, Body::rectangleToCircleReducer({0, 0, 4}, {1, 1}, {}, 3));
