@@ -32,7 +32,7 @@ Plane::Plane(const Point3d* points, int count, const Vector3d& facing) : normal(
 }
 
 Plane Plane::fromPoints(const Point3d* points, int count, bool strict) {
-    if (count < 3) return {};
+    if (!points || count < 3) return {};
     const std::span all(points, count);
     const auto [a, b] = widestExtremes(all);
     if (a.distSqrd(b) < 100 * gEpsAbsSqrd) return {};

@@ -38,7 +38,9 @@ std::string toNarrow(const wchar_t* text) {
     constexpr unsigned kLeadByte[] = {0x00, 0xC0, 0xE0, 0xF0};
     std::string utf8;
     for (; *text; ++text) {
-        const char32_t code = static_cast<char32_t>(*text) <= kLastCodePoint ? *text : kReplacement;
+        const auto given = static_cast<char32_t>(*text);
+        const bool isScalar = given <= kLastCodePoint && (given < 0xD800 || given > 0xDFFF);  // no surrogate halves
+        const char32_t code = isScalar ? given : kReplacement;
         const int trailing = (code >= 0x80) + (code >= 0x800) + (code >= 0x10000);
         utf8 += static_cast<char>(kLeadByte[trailing] | code >> 6 * trailing);
         for (int i = trailing - 1; i >= 0; --i) utf8 += static_cast<char>(0x80 | (code >> 6 * i & 0x3F));

@@ -71,13 +71,12 @@ Transf3d::Transf3d(const Line3d& zAxis) : Transf3d(zAxis.point) {
 Transf3d::Transf3d(ProjectionType type, const Point3d& eye, const Point3d& target, const Vector3d& up) : Transf3d() {
     const Vector3d toEye = eye - target;
     throwUnless(!toEye.isNull(), eViewPointCoincidesWithTargetPoint);
-    const Vector3d z = toEye.normalize();
-    Vector3d upward = up.isNull() ? Vector3d::kZDir : up.normalize();
-    if (upward.isParallel(z)) upward = z * z.perpend();
-    const Vector3d x = (upward * z).normalize();
+    Vector3d upward = up.isNull() ? Vector3d::kZDir : up;
+    if (upward.isParallel(toEye)) upward = toEye * toEye.perpend();
+    const Vector3d x = (upward * toEye).normalize(), y = (toEye * x).normalize(), z = toEye.normalize();
 
     if (type == ePerspective) rows_[3][2] = -1 / toEye.length();
-    *this = *this * Transf3d(target, x, z * x, z).invert(true);
+    *this = *this * Transf3d(target, x, y, z).invert(true);
 }
 
 void Transf3d::getCoordSystem(Point3d& o, Vector3d& x, Vector3d& y, Vector3d& z) const {
@@ -93,13 +92,20 @@ Transf3d Transf3d::translation(const Vector3d& offset) { return Transf3d(Point3d
 
 Transf3d Transf3d::rotation(const Line3d& axis, double angle) {
     const Vector3d u = axis.dir.normalize();
-    const double cosine = std::cos(angle), sine = std::sin(angle);
-    const auto turned = [&](const Vector3d& v) {
-        const Vector3d along = u * (u % v);
-        return along + (v - along) * cosine + (u * v) * sine;
-    };
-    return fromColumns(turned(Vector3d::kXDir), turned(Vector3d::kYDir), turned(Vector3d::kZDir),
-                       axis.point - turned(axis.point.toVector3d()));
+    const double c = std::cos(angle), s = std::sin(angle), t = 1 - c;
+    Transf3d result;
+    result(0, 0) = (1 - u.x * u.x) * c + u.x * u.x;
+    result(0, 1) = u.x * u.y * t - u.z * s;
+    result(0, 2) = u.x * u.z * t + u.y * s;
+    result(1, 0) = u.x * u.y * t + u.z * s;
+    result(1, 1) = (1 - u.y * u.y) * c + u.y * u.y;
+    result(1, 2) = u.y * u.z * t - u.x * s;
+    result(2, 0) = u.x * u.z * t - u.y * s;
+    result(2, 1) = u.y * u.z * t + u.x * s;
+    result(2, 2) = (1 - u.z * u.z) * c + u.z * u.z;
+    const Vector3d shift = axis.point - result * axis.point;
+    for (int row = 0; row < 3; ++row) result(row, 3) = shift[row];
+    return result;
 }
 
 Transf3d Transf3d::scaling(const Point3d& centre, double factor) { return scaling(centre, {factor, factor, factor}); }

@@ -8,8 +8,10 @@
 namespace Trivolex {
 namespace {
 
-/// The face's half-edge from one vertex to the other, made if need be; null if the loop passes neither.
+/// The face's half-edge from one vertex to the other, made if need be; null without a face or if its loop passes
+/// neither.
 Edge* makeHalfEdge(Face* face, Vertex* from, Vertex* to) {
+    if (!face) return nullptr;
     if (!face->edgeLoop()) {
         auto* made = new Edge(from, face, nullptr, nullptr, nullptr);
         face->addEdge(new Edge(to, nullptr, nullptr, nullptr, nullptr), made);
@@ -122,7 +124,13 @@ Face::Face(const Point3d* points, int count, int mode, bool split, Body* body, E
 
 Face::Face(const Circle3d& circle, int mode, int approx, Body* body) {
     auto back = mode == kLoopTwoSided ? std::make_unique<Face>() : nullptr;
-    makeEdgeLoop(circle, mode, approx, this, back.get(), body);
+    try {
+        makeEdgeLoop(circle, mode, approx, this, back.get(), body);
+    } catch (...) {  // out of memory: neither face is in the body yet, so their edges are ours to free
+        deleteAllEdges();
+        if (back) back->deleteAllEdges();
+        throw;
+    }
     Face* const backFace = back.release();  // without a body it stays reachable over the partners
     if (!body) return;
     body->addFace(backFace);

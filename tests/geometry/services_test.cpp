@@ -1,4 +1,5 @@
 // Settings, the pointer array, debug output and the search structures.
+#include <cwchar>
 #include <set>
 
 #include "geometry/box_tree.h"
@@ -124,14 +125,42 @@ TEST(DebugOutput, GoesToTheLastFileOpened) {
     EXPECT_EQ(second.readText(), std::string(1007, ' '));
 }
 
+TEST(DebugOutput, AppearsWhicheverKindOfCharacterTheFileTook) {
+    for (const int orientation : {-1, 1}) {
+        const TemporaryFile file;
+        dbgOpen(file.name());
+        std::fwide(dbgFile(), orientation);
+        dbgPrint(L"%s %d,", "seen", orientation);
+        dbgClose();
+        EXPECT_EQ(file.readText(), "seen " + std::to_string(orientation) + ",");
+    }
+}
+
+TEST(DebugOutput, NamesAFileWithAStrayHalfOfASurrogatePairAsUtf8Would) {
+    if constexpr (sizeof(wchar_t) == 2) GTEST_SKIP() << "the system takes wide names as they are";
+    const TemporaryFile file(u8"half-\uFFFD");
+    std::wstring name = file.name();
+    name.back() = wchar_t(0xD800);
+    dbgOpen(name.c_str());
+    dbgPrint(L"x");
+    dbgClose();
+    EXPECT_EQ(file.readText(), "x");
+}
+
 TEST(DebugOutput, ScriptsPolygons) {
-    const TemporaryFile script;
-    const Point3d point(1, 0.5, -2);
-    dbgPrintPolygonAsLisp(&point, 1, false, script.name());
-    EXPECT_EQ(script.readText(),
+    const Point3d points[] = {{1, 0.5, -2}, {1e-17, 123456789.125, 0}};
+    const TemporaryFile open, closed;
+    dbgPrintPolygonAsLisp(points, 1, false, open.name());
+    dbgPrintPolygonAsLisp(points, 2, true, closed.name());
+    EXPECT_EQ(open.readText(),
               "\n(command \"_line\"\n"
               "\"                     1,                   0.5,                    -2\"\n"
               " \"\")\n\n");
+    EXPECT_EQ(closed.readText(),
+              "\n(command \"_line\"\n"
+              "\"                     1,                   0.5,                    -2\"\n"
+              "\"                 1e-17,         123456789.125,                     0\"\n"
+              "\"_close\")\n\n");
 }
 
 TEST(DebugOutput, ReportsAssertionsAndCarriesOn) {

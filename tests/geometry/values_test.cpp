@@ -32,6 +32,10 @@ TEST(Vectors, AnglesGoRoundCounterClockwise) {
         EXPECT_NEAR(Vector2d::kXDir.angle(turned), angle, 1e-12);
         EXPECT_NEAR(Vector3d::kXDir.angle(turned), std::min(angle, kTwoPi - angle), 1e-12);
     }
+    EXPECT_EQ(Point2d(2, 0).angle({0, -1}), 1.5 * kPi);
+    EXPECT_EQ(Point2d(2, 0).angle({1, -1}), 1.75 * kPi);
+    EXPECT_NEAR(Vector2d::kXDir.angle({-1, 1e-12}), kPi - 1e-12, 1e-15);
+    EXPECT_NEAR(Vector2d::kXDir.angle({-1, -1e-12}), kPi + 1e-12, 1e-15);
 }
 
 TEST(Vectors, ProjectionAxesKeepOrientation) {
@@ -46,6 +50,14 @@ TEST(Vectors, ProjectionAxesKeepOrientation) {
         EXPECT_GT(u[i] * v[j] - u[j] * v[i], 0);
     });
 }
+
+template <class Ours, class Hosts>
+constexpr bool kSharesLayout =
+    sizeof(Ours) == sizeof(Hosts) && std::is_standard_layout_v<Ours>&& std::is_trivially_copyable_v<Ours> &&
+    alignof(Ours) == alignof(Hosts);
+static_assert(kSharesLayout<Point2d, HmGePoint2d> && kSharesLayout<Vector2d, HmGeVector2d> &&
+              kSharesLayout<Point3d, HmGePoint3d> && kSharesLayout<Vector3d, HmGeVector3d> &&
+              kSharesLayout<Transf3d, HmGeMatrix3d>);
 
 TEST(Points, ShareTheirMemoryWithTheHostsTypes) {
     Point3d point(1, 2, 3);
@@ -137,6 +149,7 @@ TEST(LinesAndPlanes, PlanesFitPoints) {
     const Point3d collinear[] = {{0, 0, 0}, {1, 1, 1}, {3, 3, 3}};
     EXPECT_FALSE(Plane(collinear, 3).isValid());
     EXPECT_FALSE(Plane::fromPoints(collinear, 3, false).isValid());
+    EXPECT_FALSE(Plane::fromPoints(nullptr, 3, false).isValid());
 }
 
 TEST(Circles, AreFoundFromChordsAndCorners) {
@@ -152,6 +165,9 @@ TEST(Circles, AreFoundFromChordsAndCorners) {
     EXPECT_TRUE(fillet.isEqual({t * lineAlong({1.5, 0.5, 0}, Vector3d::kZDir), 0.5}));
     EXPECT_THROWS_CODE(eRadiusMustBePositive, Circle3d(a, b, Point3d(2, 3, 0), 0.0));
     EXPECT_THROWS_CODE(ePointsAreColinearOrCoincident, Circle3d(a, b, Point3d(3, 0, 0), 1.0));
+    // Legs whose turn is just long enough to give a normal, but too short for the moved legs to meet.
+    const Vector3d leg1(9.3e-7, -9.3e-7, 0), leg2(0, 9.3e-7, -9.3e-7);
+    EXPECT_THROWS_CODE(eCannotCreateTouchingCircle, Circle3d(a, a + leg1, a + leg1 + leg2, 1.0));
 }
 
 TEST(Circles, TessellateOnAFixedGrid) {

@@ -54,7 +54,9 @@ TEST(AlignArcs, RemovesTheSliversOfAUnion) {
         Body other = sector(50, 170) * place;
         EXPECT_GT(sliverCount(own.copy() + other.copy()), 0);
 
+        cacheTriangles(own);
         EXPECT_EQ(align(own, other, place * kRise), kAligned);
+        EXPECT_EQ(own.triangleCache(), nullptr);
         EXPECT_TRUE(own.isValid(2));
         EXPECT_EQ(findVertex(own, place * onRim(100)), nullptr);
         EXPECT_NE(findEdge(own, place * onRim(50), place * (onRim(50) + kRise)), nullptr);

@@ -47,8 +47,10 @@ TEST(Stitching, WeldsAndLeavesNoStaleCache) {
     body.volume();
     body.interval();
     for (const Face* face : facesOf(body)) face->interval();
+    cacheTriangles(body);
 
     body.stitchFaces(false, false, false);
+    EXPECT_EQ(body.triangleCache(), nullptr);
     EXPECT_EQ(body.vertexCount(), 8);
     EXPECT_EQ(structuralFault(body), "");
     EXPECT_TRUE(body.isValid(1));

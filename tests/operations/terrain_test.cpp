@@ -31,8 +31,10 @@ TEST(Terrain, FlatSheets) {
                 if (rows[y][x] != ' ') addSquare(body, x, y, -3, rows[y][x] == 'v' ? kLoopReversed : kLoopForward);
         const int squares = body.faceCount();
         std::vector<Face*> bottoms{nullptr};
+        cacheTriangles(body);
         body.convertToTerrainBody(2, true, bottoms);
         EXPECT_THAT(body, IsValidSolidOfVolume(2 * squares));
+        EXPECT_EQ(body.triangleCache(), nullptr);
         EXPECT_EQ(body.faceCount(), faces);
         ASSERT_EQ(std::ssize(bottoms), bottomCount);
         for (const Face* bottom : bottoms) EXPECT_TRUE(bottom->plane().isEqual(planeThrough({0, 0, -5}, {0, 0, -1})));
@@ -47,6 +49,15 @@ TEST(Terrain, DegenerateFacesAndEdgesAreDropped) {
     body.convertToTerrainBody(1, true, bottoms);
     EXPECT_NEAR(body.volume(), 1, 1e-6);
     EXPECT_EQ(body.edgeCount(), 24);
+
+    // A flat sliver that is already stitched to the square leaves its edges free when it goes.
+    Body stitched;
+    addPolygon(stitched, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0.5, 1, 0}, {0, 1, 0}});
+    addPolygon(stitched, {{0, 1, 0}, {0.5, 1, 0}, {1, 1, 0}});
+    stitched.stitchFaces(false, false, false);
+    ASSERT_EQ(std::ranges::count_if(edgesOf(stitched), isFree), 4);
+    stitched.convertToTerrainBody(1, true, bottoms);
+    EXPECT_THAT(stitched, IsValidSolidOfVolume(1));
 }
 
 TEST(Terrain, ACliffKeepsItsSideAtAnyAltitude) {

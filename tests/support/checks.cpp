@@ -77,6 +77,14 @@ std::string structuralFault(const Body& body) {
     return "";
 }
 
+void cacheTriangles(const Body& body) {
+    struct Sink : OutputTriangleCallback {
+        void outputTriangle(Edge* const*, int) override {}
+        void outputTriStrip(Edge* const*, int, bool) override {}
+    } sink;
+    body.triangulate(&sink, kTriangles, true);
+}
+
 double enclosedVolume(const Body& body) {
     double sum = 0;
     for (const Edge* edge : edgesOf(body)) {

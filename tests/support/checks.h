@@ -35,6 +35,9 @@ MATCHER_P(IsAt, expected, "") { return arg.distRect(expected) < 1e-9; }
 /// It shares no code with Body::isValid.
 std::string structuralFault(const Body& body);
 
+/// Fills the body's triangle cache, so that a test can see whether an edit drops it.
+void cacheTriangles(const Body& body);
+
 /// The volume from the loops' corners alone.
 double enclosedVolume(const Body& body);
 

@@ -40,8 +40,17 @@ public:
 
     bool isEqual(Point2d p, double toleranceSqrd = gEpsAbsSqrd) const { return distSqrd(p) <= toleranceSqrd; }
     bool isEqualRect(Point2d p, double tolerance = gEpsAbs) const { return distRect(p) <= tolerance; }
+    bool isNull(double toleranceSqrd = gEpsAbsSqrd) const { return lengthSqrd() <= toleranceSqrd; }
+    bool isExactNull() const { return toVector2d().isExactNull(); }
     /// False for infinite and NaN coordinates.
     bool isValid() const { return std::abs(x) < kMaxReal && std::abs(y) < kMaxReal; }
+
+    // The position vector's direction, as Vector2d has it.
+    Point2d normalize() const { return Point2d::kNull + toVector2d().normalize(); }
+    Point2d perpend() const { return Point2d::kNull + toVector2d().perpend(); }
+    double angle(Point2d p) const { return toVector2d().angle(p.toVector2d()); }
+    bool isParallel(Point2d p) const { return toVector2d().isParallel(p.toVector2d()); }
+    bool isPerpend(Point2d p) const { return toVector2d().isPerpend(p.toVector2d()); }
 
     Vector2d toVector2d() const { return {x, y}; }
 

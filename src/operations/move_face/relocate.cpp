@@ -68,9 +68,13 @@ void MoveFaceAlgorithm::applyNewPositions() {
         oldPositions_.try_emplace(edge->vertex(), edge->point());
         oldNeighbourPlanes_.try_emplace(faceAcross(edge), faceAcross(edge)->plane());
     }
+    // A vertex that moves no farther than the tolerance keeps its point, and with it its smooth normals.
     for (const Edge* edge : loopOf(face_)) {
-        edge->vertex()->setPoint(newPositions_.at(edge->vertex()));
-        edge->vertex()->modified();
+        Vertex* const vertex = edge->vertex();
+        const Point3d& target = newPositions_.at(vertex);
+        if (vertex->point().isEqual(target)) continue;
+        vertex->setPoint(target);
+        vertex->modified();
     }
     rebuildSideSurfaces();
     body_.deleteFaceIntervalsAndPlanes();
@@ -83,7 +87,9 @@ void MoveFaceAlgorithm::rebuildSideSurfaces() {
     for (const Edge* edge : loopOf(face_)) {
         Face* side = faceAcross(edge);
         Surface* surface = side->surface();
-        if (!surface || followsSurface(*surface, pathTakenBy(edge->vertex()), pathTakenBy(endOf(edge)))) continue;
+        const VertexPath start = pathTakenBy(edge->vertex()), end = pathTakenBy(endOf(edge));
+        const bool stayed = start.offset().isNull(gEpsAbsSqrd) || end.offset().isNull(gEpsAbsSqrd);
+        if (!surface || stayed || followsSurface(*surface, start, end)) continue;
         Surface*& replacement = replacements[surface];
         if (!replacement) replacement = new UnspecifiedSurface(&body_);
         savedSurfaces_.emplace(side, surface);

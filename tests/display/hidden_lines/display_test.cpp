@@ -1,6 +1,7 @@
 #include "drawing.h"
 
 #include "model/traversal.h"
+#include "support/system.h"
 
 namespace Trivolex {
 namespace {
@@ -175,6 +176,28 @@ TEST(HideDisplay, DrawsASheetSeenFaceOn) {
 TEST(HideDisplay, AnOpenSheetIsNotDrawnButHides) {
     Body scene = together(sheet(2, 5, kLoopForward), boxBetween({1, 1, 0}, {4, 4, 1}));
     EXPECT_NEAR(Drawing(scene, Transf3d::kTopView).length(true), 10, 1e-6);
+}
+
+TEST(HideDisplay, DrawsFacesOfManyEdgesOnASmallStack) {
+    constexpr int kFacets = 20000;
+    Body drum = shown(Body::cylinder(lineAlong({0, 0, 0}, {0, 0, 1}), 1, kFacets), kMarkHiddenLines);
+    Drawing above, inPerspective;
+    onSmallStack([&] {
+        drum.hideDisplay(Transf3d::kTopView, &above, true, kPolylinesAndArcs);
+        drum.hideDisplay(kPerspectiveFromAbove, &inPerspective, false, kPolylines);
+    });
+    ASSERT_EQ(above.arcs.size(), 1u);
+    EXPECT_NEAR(above.arcs[0].radius, 1, 1e-9);
+    EXPECT_TRUE(above.polylines.empty());
+
+    // The bottom rim lies within the top one, under the top face.
+    ASSERT_EQ(inPerspective.polylines.size(), 2u);
+    for (const Drawing::Polyline& rim : inPerspective.polylines) {
+        EXPECT_TRUE(rim.closed);
+        EXPECT_EQ(rim.points.size(), std::size_t(kFacets));
+        for (const Point3d& point : rim.points) ASSERT_EQ(point.z, rim.visible ? 1 : 0);
+    }
+    EXPECT_NE(inPerspective.polylines[0].visible, inPerspective.polylines[1].visible);
 }
 
 TEST(HideDisplay, WithoutVerticesDoesNothing) {

@@ -299,6 +299,20 @@ TEST(SeededScenes, ProjectedOutputIsTheViewOfModelOutput) {
     });
 }
 
+/// Whether the point lies so close to the face's outline in the integer image that rounding decides which side it is
+/// on. A face's boundary reaches a little way past its sides there.
+bool isOnOutline(const Face* face, const Point3d& point, const Scene& scene, const HideIntegerTransform& transform) {
+    constexpr double kBoundaryReach = 12;
+    if (!face) return false;
+    const auto inImage = [&](const Point3d& p) {
+        const Point3d viewed = p.project(scene.view);
+        return Point3d(viewed.x / transform.xScale, viewed.y / transform.yScale, 0);
+    };
+    return firstOf(loopOf(face), [&](const Edge* edge) {
+        return distanceToSegment(inImage(point), inImage(edge->point()), inImage(endPointOf(edge))) <= kBoundaryReach;
+    });
+}
+
 TEST(SeededScenes, PicksAgreeWithTheNearestRayHit) {
     forEachSeed(60, [](Random& random) {
         Scene scene(random);
@@ -309,6 +323,9 @@ TEST(SeededScenes, PicksAgreeWithTheNearestRayHit) {
             Body* owner = &first;
             const Face* picked = first.pickFace(point.project(scene.view), pick % 2, drawing.transform, &owner);
             const Scene::Hit nearest = scene.frontmostThrough(point, [](const Body&, const Face*) { return true; });
+            if (isOnOutline(picked, point, scene, drawing.transform) ||
+                isOnOutline(nearest.face, point, scene, drawing.transform))
+                continue;
             const Scene::Hit hit =
                 scene.frontmostThrough(point, [&](const Body&, const Face* f) { return f == picked; });
             // Faces within 1000 steps of depth count as equally near.

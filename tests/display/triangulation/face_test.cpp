@@ -197,11 +197,25 @@ TEST(FaceTriangulation, TilesStarsOfAnySize) {
 TEST(FaceTriangulation, TilesHugeFacesOnASmallStack) {
     // Each corner of the last hole is within the tolerance of its neighbours' chord.
     for (const Outline& outline : {comb(5000), spiral(10000), plate(25, 32, 1), plate(1, 20000, 1)}) {
-        const Body body = sheet(outline);
-        Recorder recorder;
-        onSmallStack([&] { body.triangulate(&recorder, kTriangles, true); });
-        EXPECT_EQ(recorder.pieces.size(), outline.size() - 2);
-        expectTiling(body, recorder.pieces);
+        Body body = sheet(outline);
+        const double area = body.faceList()->area();
+        Recorder strips, quads;
+        onSmallStack([&] {
+            body.triangulate(&strips, kTriangleStrips, true);
+            body.triangulate(&quads, kTrianglesAndQuads, false);
+        });
+        EXPECT_EQ(strips.pieces.size(), outline.size() - 2);
+        expectTiling(body, strips.pieces);
+        expectTiling(body, quads.pieces);
+
+        onSmallStack([&] { body.triangulateAllFaces(); });
+        EXPECT_EQ(body.faceCount(), int(outline.size()) - 2);
+        double areas = 0;
+        for (const Face* face : facesOf(body)) {
+            ASSERT_EQ(face->edgeCount(), 3);
+            areas += face->area();
+        }
+        EXPECT_NEAR(areas, area, 1e-9 * area);
     }
 }
 

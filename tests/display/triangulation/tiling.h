@@ -55,6 +55,25 @@ inline void expectTiling(const Body& body, const std::vector<Corners>& pieces) {
         }
     }
     for (const auto& [side, excess] : sides) ASSERT_EQ(excess, 0);
+
+    // The pieces weigh as much as the faces: area for area, and the volume that they enclose with the origin.
+    std::map<const Face*, double> areas;
+    double volume = 0;
+    for (const Corners& piece : pieces)
+        for (std::size_t i = 1; i + 1 < piece.size(); ++i) {
+            const Point3d a = piece[0]->point(), b = piece[i]->point(), c = piece[i + 1]->point();
+            areas[piece[2]->face()] += tripleProduct(piece[2]->face()->plane().normal, b - a, c - a) / 2;
+            volume += tripleProduct(a.toVector3d(), b.toVector3d(), c.toVector3d()) / 6;
+        }
+    const double size = std::max(1.0, body.interval().length());
+    bool isPlanar = true;
+    for (const Face* face : facesOf(body)) {
+        isPlanar &= face->isPlanar();
+        ASSERT_NEAR(areas[face], face->area(), 1e-10 * sqr(size));
+    }
+    if (isPlanar) {
+        ASSERT_NEAR(volume, body.volume(), 1e-10 * sqr(size) * size);
+    }
 }
 
 /// For every kind of output.

@@ -107,7 +107,10 @@ const MoveCase kMoves[] = {
     {"beside a flat slope", bevelled, kSlide, {0, 0, 1}, kSwept, 24 - 0.6 + 6},
 
     {"cylinder out", cylinder, kSlide, {0, 0, 1}, kRelocated, 3 * kDisc},
+    {"cylinder in", cylinder, kSlide, {0, 0, -1}, kRelocated, kDisc},
+    {"cylinder out", cylinder, kLift, {0, 0, 1}, kRelocated, 3 * kDisc},
     {"cylinder in", cylinder, kLift, {0, 0, -1}, kRelocated, kDisc},
+    {"cylinder out", cylinder, kShear, {1, 0.3, 1}, kRelocated, 3 * kDisc},
     {"cylinder in", cylinder, kShear, {1, 0.3, -1}, kRelocated, kDisc},
     {"cylinder", cylinder, kExtrude, {1, 0.3, 1}, kSwept, 3 * kDisc},
     {"cone out", cone, kSlide, {0, 0, 2}, kRelocated, coneVolume(3, 1, 4)},
@@ -139,9 +142,11 @@ TEST(MoveFace, GivesTheExpectedSolidAndFace) {
             Face* face = topAt(body, 2);
             body.transform(place);
             const std::vector<Face*> facesBefore = snapshot(facesOf(body));
+            cacheTriangles(body);
 
             const Face* moved = move(body, face, place * vector, mode);
             EXPECT_THAT(body, IsValidSolidOfVolume(volume));
+            EXPECT_EQ(body.triangleCache(), nullptr);
             if (outcome == kFaceGone) {
                 EXPECT_EQ(moved, nullptr);
             } else {
@@ -193,12 +198,14 @@ TEST(MoveFace, EmptiesTheBodyWhenTheMoveFails) {
         SCOPED_TRACE(name);
         Body body = make();
         Face* moved = topAt(body, 2);
+        cacheTriangles(body);
         const auto attempt = [&](const Mode& how, const Vector3d& by) {
             return codeThrownBy([&] { body.moveFace(moved, by, how.alongNormal, how.translateFace, moved); });
         };
         EXPECT_EQ(attempt(mode, vector), eFaceCanNotBeMoved);
         EXPECT_EQ(moved, nullptr);
         EXPECT_EQ(body.faceCount() + body.vertexCount() + body.surfaceCount() + body.curveCount(), 0);
+        EXPECT_EQ(body.triangleCache(), nullptr);
     }
 }
 
@@ -268,12 +275,24 @@ TEST(MoveFace, GivesNewFacesTheColoursAndAttributesOfThoseTheyProlong) {
             face->setColor(static_cast<Color>(10 + planes.size()));
             face->setAttrib(&planes.emplace_back(face->plane()));
         }
-        const Face* moved = move(body, topAt(body, 2), kUp, mode);
+        Face* top = topAt(body, 2);
+        std::vector<std::pair<Point3d, Color>> edgeColors;
+        Color color = 100;
+        for (Edge* edge : loopOf(top)) edge->setColor(color++, true);
+        for (const Edge* edge : loopOf(top)) edgeColors.emplace_back(pointAlong(edge, 0.5) + kUp, edge->color());
+
+        const Face* moved = move(body, top, kUp, mode);
         EXPECT_EQ(body.faceCount(), mode == kExtrude ? 18 : 10);
         for (const Face* face : facesOf(body)) {
             const Plane& source = planes.at(face->color() - 10);
             EXPECT_EQ(face->attrib(), &source);
             EXPECT_TRUE(face->plane().isEqual({source.normal, source.d - (face == moved)}));
+        }
+        for (const Edge* edge : loopOf(moved)) {
+            const auto before = std::ranges::find_if(
+                edgeColors, [&](const auto& entry) { return entry.first.isEqual(pointAlong(edge, 0.5)); });
+            ASSERT_NE(before, edgeColors.end());
+            EXPECT_EQ(edge->color(), before->second);
         }
     }
 }
@@ -400,10 +419,11 @@ ErrorCode checkRandomMove(Random& random, const Mode& mode, double jitter = 0) {
 
     for (const Point3d& corner : moved ? cornersOf(moved) : std::vector<Point3d>())
         EXPECT_NEAR(start.dist(corner), rise, gEpsAbs);
-    // Only a sliding face can grow on its way. Welding may shift any face by gEpsAbs, and none is larger than 50.
-    const double swept = (enclosedVolume(body) - volume) * (rise > 0 ? 1 : -1);
-    EXPECT_GT(swept, 0);
-    EXPECT_TRUE(mode == kSlide || swept < area * std::abs(rise) + 50 * gEpsAbs);
+    // Only a sliding face can grow on its way. Welding may shift any face by gEpsAbs, and none is larger than 50, so a
+    // sliver thinner than that may sweep nothing at all.
+    const double swept = (enclosedVolume(body) - volume) * (rise > 0 ? 1 : -1), slack = 50 * gEpsAbs;
+    EXPECT_GT(swept, area * std::abs(rise) > slack ? 0 : -slack);
+    EXPECT_TRUE(mode == kSlide || swept < area * std::abs(rise) + slack);
     return code;
 }
 

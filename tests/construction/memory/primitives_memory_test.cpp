@@ -1,0 +1,95 @@
+// A program of its own, since it replaces the global allocation functions.
+#include <cstdlib>
+#include <new>
+
+#include "support/checks.h"
+#include "support/shapes.h"
+
+namespace {
+
+int gAllocationsLeft = -1;  // no limit
+int gBlocksInUse = 0;
+
+}  // namespace
+
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    if (gAllocationsLeft == 0) return nullptr;
+    if (gAllocationsLeft > 0) --gAllocationsLeft;
+    ++gBlocksInUse;
+    return std::malloc(size ? size : 1);
+}
+
+[[gnu::noinline]] void* operator new(std::size_t size) {
+    if (void* memory = operator new(size, std::nothrow)) return memory;
+    throw std::bad_alloc();
+}
+
+void* operator new[](std::size_t size) { return operator new(size); }
+
+[[gnu::noinline]] void operator delete(void* memory) noexcept {
+    gBlocksInUse -= memory != nullptr;
+    std::free(memory);
+}
+
+void operator delete(void* memory, std::size_t) noexcept { operator delete(memory); }
+void operator delete[](void* memory) noexcept { operator delete(memory); }
+void operator delete[](void* memory, std::size_t) noexcept { operator delete(memory); }
+
+namespace Trivolex {
+namespace {
+
+TEST(PrimitivesOutOfMemory, LeakNothingWhereverItStrikes) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a DLL does not use the program's allocation functions";
+#endif
+    const Line3d axis = lineAlong({1, 2, 3}, {0, 0, 2});
+    const struct {
+        const char* name;
+        Body (*make)(const Line3d&);
+    } cases[] = {
+        {"box",
+         [](const Line3d& a) {
+             return Body::box(a.point, {1, 2, 3});
+         }},
+        {"sphere", [](const Line3d& a) { return Body::sphere(a.point, 2, 7); }},
+        {"cylinder", [](const Line3d& a) { return Body::cylinder(a, 1, 6); }},
+        {"slanted cone",
+         [](const Line3d& a) {
+             return Body::cone(a, {0, 1, 1}, 2, 1, 5);
+         }},
+        {"cone", [](const Line3d& a) { return Body::cone(a, 0, 1, 5); }},
+        {"tetrahedron",
+         [](const Line3d& a) {
+             return Body::tetrahedron(a.point, {0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+         }},
+        {"two-sided disc",
+         [](const Line3d& a) {
+             Body disc;
+             new Face(Circle3d(a, 2), kLoopTwoSided, 9, &disc);
+             return disc;
+         }},
+    };
+    for (const auto& [name, make] : cases) {
+        SCOPED_TRACE(name);
+        const double volume = make(axis).volume();
+        bool built = false;
+        int failures = 0;
+        for (; !built; ++failures) {
+            const int blocksBefore = gBlocksInUse;
+            gAllocationsLeft = failures;
+            try {
+                const Body body = make(axis);
+                gAllocationsLeft = -1;
+                built = true;
+                EXPECT_THAT(body, IsClosedWithVolume(volume));
+            } catch (const std::bad_alloc&) {
+            }
+            gAllocationsLeft = -1;
+            ASSERT_EQ(gBlocksInUse, blocksBefore) << "after " << failures << " allocations";
+        }
+        EXPECT_GT(failures, 10);
+    }
+}
+
+}  // namespace
+}  // namespace Trivolex
