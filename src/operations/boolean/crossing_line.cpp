@@ -40,22 +40,60 @@ bool setAdjustEpsAbsInFlatIntersections(bool adjust) { return std::exchange(gAdj
 /// Tells on which side of another face's plane the vertices of a face lie.
 class CrossingLine::SideOfPlane {
 public:
-    SideOfPlane(const Face* face, const Face* other) : own_(face->plane()), other_(other->plane()), otherFace_(other) {}
+    SideOfPlane(const Face* face, const Face* other)
+        : own_(face->plane()), other_(other->plane()), face_(face), otherFace_(other) {}
 
     const Plane& plane() const { return other_; }
 
     int sign(const Edge* edge) const { return sign(edge, other_.dist(edge->point())); }
     int sign(const Edge* edge, double distance) const {
-        if (std::abs(distance) <= gEpsAbs && (isOnLine(edge->point(), distance) || isShared(edge->vertex()))) return 0;
+        if (std::abs(distance) <= gEpsAbs && (isOnLine(edge, distance) || isShared(edge->vertex()))) return 0;
         return distance > 0 ? 1 : -1;
     }
 
 private:
     /// Where the planes meet at a flat angle, a point close to both may still be far from their common line.
-    bool isOnLine(const Point3d& point, double distance) const {
+    bool isOnLine(const Edge* edge, double distance) const {
         if (!gAdjustEpsAbsInFlatIntersections || std::abs(distance) <= gEpsAbs * kFlatSine) return true;
-        const double tolerance = gEpsAbs * std::max((own_.normal * other_.normal).length(), kFlatSine);
-        return std::abs(distance) <= tolerance || std::abs(other_.dist(own_.project(point))) <= tolerance;
+        if (isWithin(gEpsAbs * std::max((own_.normal * other_.normal).length(), kFlatSine), edge, distance))
+            return true;
+        // Each face around the vertex is cut with the other face on its own, and they must agree, or their cuts do
+        // not meet. A steep one puts the vertex on the plane for all of them, as long as this face then only touches
+        // the plane there; otherwise its own line decides.
+        return touchesOnlyAtOneCorner() && isWithin(gEpsAbs * steepestSineAround(edge), edge, distance);
+    }
+
+    bool isWithin(double tolerance, const Edge* edge, double distance) const {
+        return std::abs(distance) <= tolerance || std::abs(other_.dist(own_.project(edge->point()))) <= tolerance;
+    }
+
+    double steepestSineAround(const Edge* edge) const {
+        Darray around;
+        getAllConnectedEdgesSharingVertex(edge, around);
+        double sine = 0;
+        for (int i = 0, count = around.length(); i < count; ++i) {
+            const Face* face = static_cast<const Edge*>(around[i])->face();
+            sine = std::max(sine, (face->plane().normal * other_.normal).length());
+        }
+        return sine;
+    }
+
+    /// Whether just one corner of the face lies within the tolerance of the other plane, and all the others on one
+    /// side of it.
+    bool touchesOnlyAtOneCorner() const {
+        if (!touchesAtOneCorner_) {
+            int near = 0;
+            Interval1d heights;
+            for (const Edge* edge : loopOf(face_)) {
+                const double height = other_.dist(edge->point());
+                if (std::abs(height) <= gEpsAbs)
+                    ++near;
+                else
+                    heights += height;
+            }
+            touchesAtOneCorner_ = near == 1 && !(heights.lo < 0 && heights.hi > 0);
+        }
+        return *touchesAtOneCorner_;
     }
 
     /// A corner of both faces is on their line, even if the other face is as warped as the tolerance allows.
@@ -65,7 +103,9 @@ private:
 
     const Plane& own_;
     const Plane& other_;
+    const Face* face_;
     const Face* otherFace_;
+    mutable std::optional<bool> touchesAtOneCorner_;
 };
 
 /// Finds where each loop meets the other's plane, and returns whether both do. Faces in parallel planes never count as
