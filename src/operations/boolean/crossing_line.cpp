@@ -21,6 +21,14 @@ bool liesInPlaneOf(const Face* face, const Face* other) {
     return !firstOf(loopOf(face), [&](const Edge* edge) { return std::abs(plane.dist(edge->point())) > gEpsAbs; });
 }
 
+/// Whether the point lies within gEpsAbs of the inside of the half-edge, and farther than that from its ends.
+bool passesThrough(const Edge* edge, const Point3d& point) {
+    const Vector3d along = edge->vector();
+    const double fraction = (point - edge->point()) % along / along.lengthSqrd();
+    return 0 < fraction && fraction < 1 && pointAlong(edge, fraction).isEqual(point) && !point.isEqual(edge->point()) &&
+           !point.isEqual(endPointOf(edge));
+}
+
 }  // namespace
 
 bool areFlush(const Face* a, const Face* b) {
@@ -111,6 +119,52 @@ bool CrossingLine::areParallel(const Face* a, const Face* b) const {
 
 void CrossingLine::countSplit(const Face* face) {
     if (const auto entry = longLoops_.find(face); entry != longLoops_.end()) entry->second.countSplit();
+}
+
+// Where an edge runs nearly parallel to the other plane, the point at which it passes through that plane is known only
+// to within many tolerances along the edge, and any point of it within the tolerance of the plane will do. Where the
+// other face's loop comes onto the line there, at a corner or through an edge that passes close by, the other pairs of
+// faces about those two edges will put their common vertex; so must this pair.
+void CrossingLine::fuseCrossingsAlongEdges() {
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+        for (const int k : {0, 1}) {
+            const std::size_t target = crossingOnEdgesOf(i, k);
+            if (target == order_.size()) continue;
+            order_[target]->half[k] = order_[i]->half[k];
+            order_.erase(order_.begin() + static_cast<std::ptrdiff_t>(i--));
+            break;
+        }
+    }
+}
+
+/// The nearest point at which only the other face comes onto the line, on the edges through which face k passes at
+/// this point, or the end of the list. It is looked for only as far as face k's neighbouring points, so that the order
+/// of face k's crossings along the line stays as it was.
+std::size_t CrossingLine::crossingOnEdgesOf(std::size_t crossing, int k) const {
+    const CrossingPoint& point = *order_[crossing];
+    const CrossingHalf& half = point.half[k];
+    if (point.vertex || half.vertexEdgeCount != 0 || !half.splitEdges.first() || point.half[1 - k].present)
+        return order_.size();
+
+    UpToTwoEdges edges = half.splitEdges;
+    const auto liesOnEdges = [&](const Point3d& at) {
+        return std::ranges::all_of(edges, [&](const Edge* edge) { return passesThrough(edge, at); });
+    };
+    std::size_t found = order_.size();
+    double nearest = kMaxReal;
+    for (const std::size_t step : {std::size_t(-1), std::size_t(1)}) {
+        for (std::size_t at = crossing + step; at < order_.size(); at += step) {
+            const CrossingPoint& other = *order_[at];
+            if (other.half[k].present) break;
+            if (!other.half[1 - k].present || !liesOnEdges(other.point)) continue;
+            if (const double gap = other.point.distSqrd(point.point); gap < nearest) {
+                nearest = gap;
+                found = at;
+            }
+            break;
+        }
+    }
+    return found;
 }
 
 void CrossingLine::clearCrossings() {

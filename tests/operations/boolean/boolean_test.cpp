@@ -116,6 +116,25 @@ TEST(Boolean, RemembersACornerThatRestsOnAFace) {
     EXPECT_EQ(untouched.edgeCount(), 24);
 }
 
+TEST(Boolean, EdgesThatPassWithinTheToleranceMeetInOneVertex) {
+    // An edge of the cube passes 8.4e-7 from a meridian of the sphere, which runs nearly parallel to a face of the
+    // cube: it meets that face's plane 39 tolerances away from the cube's edge.
+    Transf3d motion;
+    const double rows[3][4] = {
+        {0.97781675907388621, 0.1447520717160399, -0.15139756737859414, 0.060077532305160108},
+        {-0.12950794296546178, 0.98587875542184733, 0.10616389365845523, -0.39667330972374626},
+        {0.16462708884960645, -0.084201646906598801, 0.9827553125143208, 0.31975118805752656},
+    };
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 4; ++j) motion(i, j) = rows[i][j];
+    const auto sphere = [] { return Body::sphere(Point3d::kNull, 0.6, 8); };
+    const auto cube = [&] { return Body::box({-0.5, -0.5, -0.5}, {1, 1, 1}) * motion; };
+    // The volumes of the polyhedra bounded by the faces' planes, from the corners where three planes meet.
+    EXPECT_THAT(sphere() * cube(), IsValidSolidOfVolume(0.306045284012709));
+    EXPECT_THAT(sphere() - cube(), IsValidSolidOfVolume(0.389248221950743));
+    EXPECT_THAT(sphere() + cube(), IsValidSolidOfVolume(enclosedVolume(sphere()) + 1 - 0.306045284012709));
+}
+
 TEST(Boolean, FacesThatAreFlushButForNoiseAreCoplanar) {
     const Transf3d noise = Transf3d::rotation(lineAlong({0, 0, 0}, {1, 2, 3}), 1e-9);
     const auto block = [&] { return box(1, 0, 0, 2, 1, 1) * noise; };
