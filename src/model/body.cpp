@@ -66,10 +66,19 @@ Body Body::combine(Body& other) {
     return *this;
 }
 
-void Body::addFace(Face* face) { pushFront(contents_.faces, face); }
+// A new face or vertex makes the cached triangles or box incomplete.
+void Body::addFace(Face* face) {
+    if (!face) return;
+    pushFront(contents_.faces, face);
+    modified();
+}
 void Body::addSurface(Surface* surface) { pushFront(contents_.surfaces, surface); }
 void Body::addCurve(Curve* curve) { pushFront(contents_.curves, curve); }
-void Body::addVertex(Vertex* vertex) { pushFront(contents_.vertices, vertex); }
+void Body::addVertex(Vertex* vertex) {
+    if (!vertex) return;
+    pushFront(contents_.vertices, vertex);
+    modified();
+}
 
 void Body::removeFace(Face* face) {
     if (!face) return;

@@ -8,8 +8,10 @@
 namespace Trivolex {
 namespace {
 
-/// The face's half-edge from one vertex to the other, made if need be; null if the loop passes neither.
+/// The face's half-edge from one vertex to the other, made if need be; null without a face or if its loop passes
+/// neither.
 Edge* makeHalfEdge(Face* face, Vertex* from, Vertex* to) {
+    if (!face) return nullptr;
     if (!face->edgeLoop()) {
         auto* made = new Edge(from, face, nullptr, nullptr, nullptr);
         face->addEdge(new Edge(to, nullptr, nullptr, nullptr, nullptr), made);

@@ -34,6 +34,7 @@ void markPhysicalVertices(const Body& body) {
         vertex->setFlagOn(kVertexPassedThrough);
         vertex->scratch.set(around[0]);
         around[0]->scratch.set(around[1]);
+        around[1]->scratch.clear();
     }
 }
 

@@ -95,6 +95,7 @@ public:
             for (const Face* face : shells[number]) face->id.setNumber(number);
         findOwners();
         dropRecordsOfPartedSurfaces();
+        makeCopies(shells);
         for (int number = 0; number < staying_; ++number) detach(shells[number], number);
     }
 
@@ -143,14 +144,43 @@ private:
                 }));
     }
 
+    static void forEachUsedBy(const Face* face, auto visit) {
+        if (face->surface()) visit(face->surface());
+        for (const Edge* edge : loopOf(face)) {
+            visit(edge->vertex());
+            if (edge->curve()) visit(edge->curve());
+        }
+    }
+
+    /// A shell gets copies of what it shares with the faces that are left after it, in the order in which those faces
+    /// meet them, as if the shells were taken out one by one.
+    void makeCopies(const std::vector<Shell>& shells) {
+        std::unordered_map<const Entity*, std::vector<int>> sharers;
+        for (int number = 0; number < staying_; ++number)
+            for (const Face* face : shells[number])
+                forEachUsedBy(face, [&](const auto* entity) {
+                    if (ownerOf(entity) == number) return;
+                    std::vector<int>& numbers = sharers[entity];
+                    if (numbers.empty() || numbers.back() != number) numbers.push_back(number);
+                });
+        copies_.resize(staying_);
+        for (const Face* face : facesOf(source_))
+            forEachUsedBy(face, [&](const auto* entity) {
+                const auto found = sharers.find(entity);
+                if (found == sharers.end()) return;
+                for (const int number : found->second) {
+                    if (number >= ownerOf(face)) continue;
+                    const auto [slot, isNew] = copies_[number].try_emplace(entity, nullptr);
+                    if (isNew) slot->second = copyInto(moved_[number], entity);
+                }
+            });
+    }
+
     /// Cuts every tie between the shell and the later ones.
     void detach(const Shell& shell, int number) {
-        std::unordered_map<const Entity*, Entity*> copies;
         const auto own = [&]<class T>(T* entity) {
             if (!entity || ownerOf(entity) == number) return entity;
-            Entity*& copy = copies[entity];
-            if (!copy) copy = copyInto(moved_[number], entity);
-            return static_cast<T*>(copy);
+            return static_cast<T*>(copies_[number].at(entity));
         };
         for (Face* face : shell) {
             face->setSurface(own(face->surface()));
@@ -193,6 +223,7 @@ private:
     Body& source_;
     int staying_;
     std::vector<Body> moved_;
+    std::vector<std::unordered_map<const Entity*, Entity*>> copies_;  // for each shell
 };
 
 Body takeWhole(Body& body) {

@@ -79,11 +79,13 @@ void Body::generateUnspecifiedSurfaces(double maxAngle, int minFaces) {
         return edge->color() == face->color() && other->color() == face->color() &&
                face->plane().normal.angle(other->plane().normal) <= maxAngle;
     };
-    for (const Face* face : groupPlainFaces(*this, minFaces, bendsLittle)) markSmoothEdgesOf(face);
+    const std::vector<Face*> grouped = groupPlainFaces(*this, minFaces, bendsLittle);
+    for (const Face* face : grouped) markSmoothEdgesOf(face);
+    if (!grouped.empty()) modified();  // the cached strips end where the surface changes
 }
 
 void Body::generateUnspecifiedSurfacesFromApproxEdges(int minFaces) {
-    groupPlainFaces(*this, minFaces, [](const Edge* edge) { return edge->isApprox(); });
+    if (!groupPlainFaces(*this, minFaces, [](const Edge* edge) { return edge->isApprox(); }).empty()) modified();
 }
 
 void Body::mergeEqualSurfaces() {
@@ -95,6 +97,7 @@ void Body::mergeEqualSurfaces() {
     }
     for (const Vertex* vertex : verticesOf(*this)) passRecordsToRepresentatives(vertex);
     deleteUnusedVerticesSurfacesCurves();
+    modified();
 }
 
 }  // namespace Trivolex

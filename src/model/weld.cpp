@@ -71,8 +71,13 @@ std::vector<Vertex*> weldVertices(Body& body) {
 bool Body::mergeCoincidentVertices() {
     const int countBefore = vertexCount();
     const std::vector<Vertex*> kept = weldVertices(*this);
-    setVertexList(nullptr);
-    for (Vertex* vertex : kept) addVertex(vertex);
+    // Relinked by hand, since addVertex would drop the caches of a body that keeps its shape.
+    Vertex* head = nullptr;
+    for (Vertex* vertex : kept) {
+        vertex->setNext(head);
+        head = vertex;
+    }
+    setVertexList(head);
     return std::ssize(kept) < countBefore;
 }
 

@@ -38,6 +38,32 @@ TEST(Bodies, MoveWhenCopied) {
     EXPECT_TRUE(other.isNull());
 }
 
+TEST(Bodies, StoreTheirDisplayFlags) {
+    Body body;
+    body.setFlags(kBodyHiddenLineMode1 | kBodyShowBridgeEdges);
+    body.setHiddenLineParams(kWireframe, true, false);
+    EXPECT_EQ(body.flags(), kBodyHiddenLineMode2 | kBodyShowApproxEdges);
+    body.setHiddenLineParams(HiddenLinesDisplay(7), false, true);
+    EXPECT_EQ(body.flags(), kBodyHiddenLineMode2 | kBodyShowBridgeEdges);
+    body.setHiddenLineParams(kOmitHiddenLines, false, false);
+    EXPECT_EQ(body.flags(), 0u);
+}
+
+TEST(Bodies, DeleteWhatNoFaceUsesAndOnlyThat) {
+    Body cylinder = Body::cylinder(Line3d::kZAxis, 1, 8);
+    const int entities = cylinder.vertexCount() + cylinder.surfaceCount() + cylinder.curveCount();
+    cylinder.setVertexFlags(kOn, kVertexDisplayed | bit(20));
+    new Vertex({5, 5, 5}, &cylinder);
+    cylinder.mergeEqualSurfaces();
+    EXPECT_EQ(cylinder.vertexCount(), 17);
+    new UnspecifiedSurface(&cylinder);
+    new UnspecifiedCurve(&cylinder);
+    cylinder.deleteUnusedVerticesSurfacesCurves();
+    EXPECT_EQ(cylinder.vertexCount() + cylinder.surfaceCount() + cylinder.curveCount(), entities);
+    for (const Vertex* vertex : verticesOf(cylinder)) EXPECT_EQ(vertex->flags(), bit(20));
+    EXPECT_THAT(cylinder, IsClosedWithVolume(polygonArea(1, 8)));
+}
+
 TEST(Bodies, CopyDeeply) {
     Body source =
         together(Body::cylinder(lineAlong({5, 5, 0}, Vector3d::kZDir), 1, 8), weldedCubes({{0, 0, 0}, {1, 1, 0}}));
@@ -68,6 +94,185 @@ TEST(Bodies, CacheTheirBoxWithTheFirstMargin) {
     EXPECT_THAT(cube, IsClosedWithVolume(1));
     cube.copyGeomFrom(boxBetween({0, 0, 0}, {1, 2, 3}), awkwardMotion());
     EXPECT_THAT(cube, IsClosedWithVolume(6));
+}
+
+struct IgnoredTriangles : OutputTriangleCallback {
+    void outputTriangle(Edge* const*, int) override {}
+    void outputTriStrip(Edge* const*, int, bool) override {}
+};
+
+void fillCaches(const Body& body) {
+    IgnoredTriangles ignored;
+    body.triangulate(&ignored, kTriangles, true);
+    body.interval();
+    for (const Face* face : facesOf(body)) {
+        face->plane();
+        face->interval();
+    }
+}
+
+/// The first cached box or plane that does not fit the body as it is now, or "".
+std::string staleBoxOrPlane(const Body& body) {
+    for (const Vertex* vertex : verticesOf(body))
+        if (!(body.interval() & vertex->point())) return "the body's box";
+    for (const Face* face : facesOf(body)) {
+        const std::vector<Point3d> corners = cornersOf(face);
+        if (corners.empty()) continue;
+        for (const Point3d& corner : corners)
+            if (!(face->interval() & corner)) return "a face's box";
+        const Plane fresh(corners.data(), static_cast<int>(corners.size()));
+        if (fresh.normal.dist(face->plane().normal) > 1e-9 || std::abs(fresh.d - face->plane().d) > 1e-9)
+            return "a face's plane";
+    }
+    return "";
+}
+
+TEST(Bodies, KeepNoStaleCacheThroughEdits) {
+    const auto cube = [] { return unitCube(); };
+    const auto splitCube = [] {
+        Body body = unitCube();
+        Face* top = findEdge(body, {0, 0, 1}, {1, 0, 1})->face();
+        top->split(top->edge(0), top->edge(2), &body);
+        return body;
+    };
+    const auto touchingCubes = [] { return together(unitCube(), boxBetween({1, 0, 0}, {2, 1, 1})); };
+    const auto cubeWithHoleOnTop = [] {
+        Body body = unitCube();
+        const Point3d hole[] = {{0.25, 0.25, 1}, {0.25, 0.75, 1}, {0.75, 0.75, 1}, {0.75, 0.25, 1}};
+        new Face(hole, 4, kLoopForward, false, &body);
+        return body;
+    };
+    const auto top = [](Body& body) { return findEdge(body, {0, 0, 1}, {1, 0, 1})->face(); };
+    const auto prism = [] { return Body::cylinder(Line3d::kZAxis, {0.1, 0, 1}, 1, 12); };
+    const auto storeys = [] {
+        return together(Body::cylinder(Line3d::kZAxis, 1, 8), Body::cylinder(lineAlong({0, 0, 1}, {0, 0, 1}), 1, 8));
+    };
+    const struct {
+        const char* name;
+        std::function<Body()> make;
+        std::function<void(Body&)> edit;
+        bool keepsTriangles;
+    } cases[] = {
+        {"breakEdge", cube,
+         [](Body& body) {
+             breakEdge(body, {0.5, 0, 0});
+         },
+         false},
+        {"split", cube,
+         [](Body& body) { body.faceList()->split(body.faceList()->edge(0), body.faceList()->edge(2), &body); }, false},
+        {"lift", cube,
+         [&](Body& body) {
+             top(body)->lift(Transf3d::translation({0.5, 0, 1}), true, &body);
+         },
+         false},
+        {"insertHoles", cubeWithHoleOnTop,
+         [&](Body& body) {
+             std::vector<Face*> pieces;
+             top(body)->insertHoles({body.faceList()}, &body, pieces);
+             body.deleteEmptyFaces();
+         },
+         false},
+        {"a new face", cube,
+         [](Body& body) {
+             new Face(Circle3d(lineAlong({0, 0, 3}, Vector3d::kZDir), 2), 0, 8, &body);
+         },
+         false},
+        {"mergeCoplanarEntities", splitCube, [](Body& body) { body.mergeCoplanarEntities(false, false); }, false},
+        {"mergeCoplanarFaces", splitCube,
+         [](Body& body) {
+             body.mergeCoplanarFaces(findEdge(body, {0, 0, 1}, {1, 1, 1}));
+         },
+         false},
+        {"mergeCoincidentVertices", touchingCubes, [](Body& body) { body.mergeCoincidentVertices(); }, false},
+        {"cleanUp", touchingCubes, [](Body& body) { body.cleanUpNonManifoldEdgesAndCoincidentFaces(); }, false},
+        {"extractShell",
+         [] {
+             return together(unitCube(), boxBetween({3, 0, 0}, {4, 1, 1}));
+         },
+         [](Body& body) { body.extractShell(); }, false},
+        {"extractFace", cube, [](Body& body) { body.extractFace(); }, false},
+        {"deleteFace of another body", cube,
+         [](Body& body) {
+             Body other = unitCube();
+             Face* face = other.faceList();
+             other.removeFace(face);
+             face->deleteAllEdges();
+             body.deleteFace(face);
+         },
+         true},
+        {"deleteFace", cube,
+         [](Body& body) {
+             body.faceList()->deleteAllEdges();
+             body.deleteFace(body.faceList());
+         },
+         false},
+        {"combine", cube,
+         [](Body& body) {
+             Body other = boxBetween({3, 0, 0}, {4, 1, 1});
+             body = body.combine(other);
+         },
+         false},
+        {"copyGeomFrom", cube,
+         [](Body& body) {
+             body.copyGeomFrom(body.copy(), Transf3d::translation({0, 0, 5}));
+         },
+         false},
+        {"generateUnspecifiedSurfaces", prism, [](Body& body) { body.generateUnspecifiedSurfaces(0.6, 2); }, false},
+        {"mergeEqualSurfaces", storeys, [](Body& body) { body.mergeEqualSurfaces(); }, false},
+        {"negate", cube, [](Body& body) { body.negate(); }, false},
+        {"mirror", cube,
+         [](Body& body) {
+             body.mirror(planeThrough({0, 0, 2}, {0, 1, 1}));
+         },
+         false},
+        {"translate", cube,
+         [](Body& body) {
+             body.translate({1, 2, 3});
+         },
+         true},
+        {"scale", cube,
+         [](Body& body) {
+             body.scale({1, 1, 1}, {1, 2, 3});
+         },
+         true},
+    };
+    for (const auto& [name, make, edit, keepsTriangles] : cases) {
+        SCOPED_TRACE(name);
+        Body body = make();
+        fillCaches(body);
+        ASSERT_NE(body.triangleCache(), nullptr);
+        edit(body);
+        EXPECT_EQ(body.triangleCache() != nullptr, keepsTriangles);
+        EXPECT_EQ(staleBoxOrPlane(body), "");
+    }
+}
+
+TEST(Bodies, MoveByMatricesAndByPointsTheyAreGiven) {
+    Body cube = unitCube();
+    cube.interval();
+    const Plane* plane = &cube.faceList()->plane();
+    cube.transform(Transf3d());
+    EXPECT_TRUE(cube.isFlagOn(kBodyIntervalValid));
+    EXPECT_EQ(&cube.faceList()->plane(), plane);
+
+    EXPECT_THAT(cube.mirror(planeThrough({0, 0, 3}, Vector3d::kZDir)), IsClosedWithVolume(1));
+    EXPECT_FALSE(cube.isNegated());
+    EXPECT_NE(findVertex(cube, {1, 1, 6}), nullptr);
+    cube.align(Point3d(0, 0, 5), Point3d(1, 0, 5), Point3d(0, 1, 5), Point3d(5, 5, 5), Point3d(5, 6, 5),
+               Point3d(4, 5, 5));
+    EXPECT_NE(findVertex(cube, {4, 6, 6}), nullptr);
+    cube.align({5, 5, 5}, Vector3d::kYDir, Vector3d::kXDir, Point3d::kNull, Vector3d::kXDir, Vector3d::kZDir);
+    EXPECT_NE(findVertex(cube, {1, 1, -1}), nullptr);
+    cube.align(Point3d::kNull, Vector3d::kZDir, {0, 0, 1}, Vector3d::kXDir);
+    EXPECT_THAT(cube, IsClosedWithVolume(1));
+
+    const Point3d p(1, 2, 3);
+    EXPECT_THROWS_CODE(eSourceArgumentsAreColinearOrCoincident,
+                       cube.align(p, p, p, Point3d(0, 0, 0), Point3d(1, 0, 0), Point3d(0, 1, 0)));
+    EXPECT_THROWS_CODE(eDestinationArgumentsAreColinearOrCoincident,
+                       cube.align(p, Vector3d::kXDir, Vector3d::kYDir, p, Vector3d::kXDir, Vector3d::kXDir));
+    EXPECT_THROWS_CODE(eSourceArgumentsAreColinearOrCoincident, cube.align(p, Vector3d::kNull, p, Vector3d::kXDir));
+    EXPECT_THAT(cube, IsClosedWithVolume(1));
 }
 
 TEST(Bodies, HaveTheMassPropertiesOfTheirShape) {
@@ -247,6 +452,63 @@ TEST(Welding, JoinsCubesThatTouch) {
     EXPECT_EQ(std::ranges::count(edgesOf(cases[1].body), false, &Edge::isManifold), 4);
 }
 
+TEST(Welding, LeavesABodyWithoutCoincidentVerticesAsItWas) {
+    Body cube = unitCube();
+    fillCaches(cube);
+    cube.cleanUpNonManifoldEdgesAndCoincidentFaces();
+    EXPECT_NE(cube.triangleCache(), nullptr);
+    EXPECT_FALSE(cube.mergeCoincidentVertices());
+    EXPECT_EQ(cube.vertexCount(), 8);
+    EXPECT_THAT(cube, IsClosedWithVolume(1));
+    const Vector3d skew(0.77772003980615, 0.37168204616942, 0.50695561565015);
+    std::vector<double> keys;
+    for (const Vertex* vertex : verticesOf(cube)) keys.push_back(vertex->point().toVector3d() % skew);
+    EXPECT_TRUE(std::ranges::is_sorted(keys, std::greater<>()));
+}
+
+TEST(Welding, JoinsEdgesThatTouchWhateverTheOrderOfFaces) {
+    // Cubes that share one edge of the first, each one with the four faces at that edge first in either of two orders.
+    // Whether the order of addresses in the rings could decide a join then differs from edge to edge.
+    for (const Vector3d& offset : {Vector3d(1, 1, 0),
+                                   {1, -1, 0},
+                                   {-1, 1, 0},
+                                   {-1, -1, 0},
+                                   {1, 0, 1},
+                                   {1, 0, -1},
+                                   {-1, 0, 1},
+                                   {-1, 0, -1},
+                                   {0, 1, 1},
+                                   {0, 1, -1},
+                                   {0, -1, 1},
+                                   {0, -1, -1}}) {
+        for (const bool forwardFirst : {true, false}) {
+            SCOPED_TRACE(testing::PrintToString(offset) + (forwardFirst ? " forward first" : " backward first"));
+            Body first = unitCube(), second = boxBetween(Point3d::kNull + offset, Point3d(1, 1, 1) + offset);
+            const Edge* shared = firstOf(edgesOf(first), [&](const Edge* edge) {
+                return findEdge(second, edge->point(), endPointOf(edge)) != nullptr;
+            });
+            ASSERT_NE(shared, nullptr);
+            const Point3d a = shared->point(), b = endPointOf(shared);
+            const auto faceOf = [](const Body& body, const Point3d& from, const Point3d& to) {
+                return findEdge(body, from, to)->face();
+            };
+            std::vector<Face*> order = {faceOf(first, a, b), faceOf(second, b, a), faceOf(second, a, b),
+                                        faceOf(first, b, a)};
+            if (!forwardFirst) order = {order[3], order[2], order[1], order[0]};
+            Body pair = together(std::move(first), std::move(second));
+            for (Face* face : snapshot(facesOf(pair)))
+                if (std::ranges::count(order, face) == 0) order.push_back(face);
+            for (std::size_t i = 0; i + 1 < order.size(); ++i) order[i]->setNext(order[i + 1]);
+            order.back()->setNext(nullptr);
+            pair.setFaceList(order.front());
+
+            pair.cleanUpNonManifoldEdgesAndCoincidentFaces();
+            EXPECT_EQ(countOf(ringOf(findEdge(pair, a, b))), 4);
+            EXPECT_EQ(structuralFault(pair), "");
+        }
+    }
+}
+
 TEST(Merging, HeedsFlagsAndColours) {
     struct Counter : TopologyChangeCallback {
         void entityCreated(Entity*) override {}
@@ -271,6 +533,17 @@ TEST(Merging, HeedsFlagsAndColours) {
     EXPECT_EQ(
         std::ranges::count(facesOf(cube), kFaceConvex, [](const Face* face) { return face->flags() & kFaceConvex; }),
         5);
+}
+
+TEST(Merging, JoinsFacetsOfEqualSurfacesAndKeepsTheLowerSurface) {
+    Body tower = together(Body::cylinder(Line3d::kZAxis, 1, 8), Body::cylinder(lineAlong({0, 0, 1}, {0, 0, 1}), 1, 8));
+    const Surface *lower = tower.surfaceList(), *upper = lower->next();
+    const Surface* kept = std::min(lower, upper, std::less<>());
+    tower.cleanUpNonManifoldEdgesAndCoincidentFaces();
+    EXPECT_EQ(tower.faceCount(), 10);
+    EXPECT_EQ(tower.surfaceCount(), 1);
+    EXPECT_EQ(tower.surfaceList(), kept);
+    EXPECT_THAT(tower, IsClosedWithVolume(2 * polygonArea(1, 8)));
 }
 
 TEST(Merging, TwoFacesLosesTheirWholeBorder) {
@@ -301,6 +574,23 @@ TEST(Extraction, PartsShellsThatTouch) {
     EXPECT_THAT(pair, IsClosedWithVolume(1));
     EXPECT_THAT(pair.extractShell(), IsClosedWithVolume(1));
     EXPECT_TRUE(pair.isNull() && pair.extractShell().isNull());
+}
+
+TEST(Extraction, ListsTheCopiesOfSharedVerticesAsTheFacesLeftBehindMeetThem) {
+    for (const Point3d& corner : {Point3d(1, 1, 0), {1, 0, 1}, {0, 1, 1}}) {
+        SCOPED_TRACE(testing::PrintToString(corner));
+        Body pair = weldedCubes({{0, 0, 0}, corner});
+        const Body first = pair.extractShell();
+        std::vector<Point3d> met;
+        for (const Edge* edge : edgesOf(pair))
+            if (findVertex(first, edge->point()) &&
+                std::ranges::none_of(met, [&](const Point3d& p) { return p.isEqual(edge->point()); }))
+                met.push_back(edge->point());
+        ASSERT_THAT(met, SizeIs(2));
+        std::vector<Point3d> listed;
+        for (const Vertex* vertex : verticesOf(first)) listed.push_back(vertex->point());
+        EXPECT_THAT(std::vector(listed.end() - 2, listed.end()), ElementsAre(IsAt(met[1]), IsAt(met[0])));
+    }
 }
 
 TEST(Extraction, PartsACavityFromTheShellItTouches) {
@@ -381,6 +671,29 @@ TEST(Printing, ListsSurfacesAndCurves) {
     EXPECT_EQ(compact(CircleCurve({axis, -4}, 8, nullptr)),
               "CircleCurve[ 0]:|Origin=    1.000    2.000    3.000|Normal=    0.000    0.000    1.000|Radius=    "
               "4.000|Approx= 8\n");
+}
+
+TEST(Printing, ListsSmoothNormalsPlainShapesAndOutlines) {
+    Body cube = unitCube();
+    cube.generateUnspecifiedSurfaces(2, 2);
+    Vertex* corner = findVertex(cube, {1, 1, 1});
+    corner->vertexSurfaceData(findEdge(cube, {1, 1, 1}, {0, 1, 1}));
+    EXPECT_EQ(listingOf(*corner->vertexSurfaceDataList()), "VertexSurfaceData =    0.577     0.577     0.577\n");
+    EXPECT_EQ(listingOf(*cube.surfaceList()), "UnspecifiedSurface[ 0]:\n");
+    UnspecifiedCurve curve;
+    curve.index = 7;
+    EXPECT_EQ(listingOf(curve), "UnspecifiedCurve[ 7]:\n");
+
+    const Point3d corners[] = {{0, 0, 0}, {1, 0, 0}, {0, 0.5, 2}};
+    Body body;
+    const TemporaryFile script;
+    dbgPrintFaceAsLisp(new Face(corners, 3, kLoopForward, false, &body), script.name());
+    EXPECT_EQ(script.readText(),
+              "\n(command \"_line\"\n"
+              "\"                     0,                     0,                     0\"\n"
+              "\"                     1,                     0,                     0\"\n"
+              "\"                     0,                   0.5,                     2\"\n"
+              "\"_close\")\n\n");
 }
 
 TEST(Printing, ReachesTheConsoleAfterNarrowText) {

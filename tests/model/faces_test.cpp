@@ -37,6 +37,34 @@ TEST(Loops, RunAsTheirModeSays) {
     EXPECT_THAT(coin, IsClosedWithVolume(0));
 }
 
+TEST(Loops, GrowEdgeByEdge) {
+    Body body;
+    Vertex* v[4];
+    for (int i = 0; i < 4; ++i) v[i] = new Vertex({double(i), double(i * i), 0}, &body);
+    Face *front = new Face(&body), *back = new Face(&body);
+    Edge* ac = me(front, back, v[0], v[2]);
+    EXPECT_EQ(ac->vertex(), v[0]);
+    EXPECT_EQ(ac->partner()->vertex(), v[2]);
+    EXPECT_TRUE(ac->isManifold() && ac->partner()->face() == back);
+    EXPECT_EQ(front->edgeCount() + back->edgeCount(), 4);
+
+    me(front, back, v[2], v[3]);
+    EXPECT_EQ(me(front, back, v[3], v[0]), ac->prev());
+    EXPECT_THAT(cornersOf(front), ElementsAre(IsAt(v[2]->point()), IsAt(v[3]->point()), IsAt(v[0]->point())));
+    Edge* ab = me(front, back, v[0], v[1]);  // v[1] goes in between v[0] and v[2]
+    EXPECT_EQ(ab->next(), ac);
+    EXPECT_EQ(ac->vertex(), v[1]);
+    EXPECT_EQ(front->edgeCount(), 4);
+    EXPECT_EQ(structuralFault(body), "");
+
+    Face* alone = new Face(&body);
+    EXPECT_TRUE(isFree(me(alone, nullptr, v[0], v[1])));
+    Face* other = new Face(&body);
+    EXPECT_EQ(me(alone, other, v[2], v[3]), nullptr);
+    EXPECT_EQ(alone->edgeCount(), 2);
+    EXPECT_TRUE(isFree(other->edgeLoop()) && other->edgeCount() == 2);
+}
+
 TEST(Loops, OnABadCircleLeaveNothingBehind) {
     Body body;
     EXPECT_THROWS_CODE(eCircleIsNotValid, new Face(Circle3d(), kLoopTwoSided, 3, &body));
@@ -115,6 +143,36 @@ TEST(Faces, KnowWhenTheyCrossThemselvesInAnyPlacement) {
     }
 }
 
+TEST(Faces, AreNotSelfIntersectingWhereABridgeReturnsAlmostAlongItself) {
+    // The slit comes back from a point so near its tip that the two passes differ in direction by less than gEpsNor,
+    // on the side that makes the angle between them just short of a full turn.
+    Body body;
+    std::vector<Vertex*> corners;
+    for (const Point3d& corner : {Point3d(0, 0, 0), {4, 0, 0}, {4, 4, 0}, {0, 4, 0}, {1, 1, 0}, {1, 1 + 1e-11, 0}})
+        corners.push_back(new Vertex(corner, &body));
+    corners.insert(corners.begin() + 4, corners[0]);
+    Face* face = new Face(corners.data(), nullptr, nullptr, 7, kLoopForward, false, &body);
+    face->edge(6)->addPartner(face->edge(4));
+    face->edge(4)->setBridgeFlag(kOn);
+    EXPECT_FALSE(face->isSelfIntersecting());
+}
+
+TEST(Faces, FallApartWhereTheirLoopTouchesItself) {
+    Body body;
+    Face* squares = addOutline(body, {{0, 0}, {1, 0}, {1, 1}, {2, 1}, {2, 2}, {1, 2}, {1, 1}, {0, 1}});
+    std::vector<Face*> pieces;
+    squares->decomposeIntoContiguousFaces(&body, pieces);
+    ASSERT_THAT(pieces, SizeIs(2));
+    EXPECT_EQ(squares->edgeLoop(), nullptr);
+    for (const Face* piece : pieces) {
+        EXPECT_EQ(piece->edgeCount(), 4);
+        EXPECT_DOUBLE_EQ(piece->area(), 1);
+    }
+    Face* const first = pieces[0];
+    first->decomposeIntoContiguousFaces(&body, pieces);
+    EXPECT_THAT(pieces, ElementsAre(first));
+}
+
 TEST(Faces, TakeInHoles) {
     const std::vector<Point2d> outer = {{0, 0}, {9, 0}, {9, 2}, {9, 6}, {0, 6}};
     const struct {
@@ -167,6 +225,7 @@ TEST(Edges, MeasureTheirAngles) {
     cube.negate();
     EXPECT_TRUE(edge->angleBetweenFacesIsConcave());
     const Face* half = cube.faceList()->split(cube.faceList()->edge(0), cube.faceList()->edge(2), &cube);
+    EXPECT_EQ(cube.faceList(), half);
     EXPECT_TRUE(half->edgeLoop()->angleBetweenFacesIsStraight());
     EXPECT_THAT(cube, IsClosedWithVolume(-1));
 }
@@ -213,6 +272,38 @@ TEST(Edges, SplitMergeAndCollapse) {
     cube.deleteUnusedVerticesSurfacesCurves();
     EXPECT_EQ(cube.edgeCount(), 24);
     EXPECT_THAT(cube, IsClosedWithVolume(1));
+}
+
+TEST(Edges, RefuseWhatTheyCannotDo) {
+    struct StrangeSurface : UnspecifiedSurface {
+        using UnspecifiedSurface::UnspecifiedSurface;
+        Type type() const override { return Type(7); }
+    };
+    Body cube = unitCube();
+    cube.faceList()->setSurface(new StrangeSurface(&cube));
+    EXPECT_THROWS_CODE(eBadSurfaceType, cube.faceList()->edgeLoop()->isOnCircle());
+
+    Body body;
+    Face* frame = addOutline(body, kFrame);
+    EXPECT_THROWS_CODE(eEdgeSharedByTwoDifferentFacesExpected, body.mergeCoplanarFaces(frame->edge(4)));
+    EXPECT_EQ(body.faceCount(), 1);
+    // Pairing the first side with the bridge leaves no way out of the corner that both start at.
+    frame->edge(4)->removePartner();
+    frame->edge(0)->addPartner(frame->edge(4));
+    std::vector<std::vector<Edge*>> loops;
+    EXPECT_THROWS_CODE(eFail, frame->extractAllLoops(loops));
+
+    // Four faces about one edge, of which the first has no area.
+    Body fan;
+    Vertex *from = new Vertex({0, 0, 0}, &fan), *to = new Vertex({1, 0, 0}, &fan);
+    std::vector<Edge*> around;
+    for (const Point3d& apex : {Point3d(2, 0, 0), {0.5, 1, 0}, {0.5, 0, 1}, {0.5, -1, 0}}) {
+        Vertex* corners[] = {around.size() % 2 ? to : from, around.size() % 2 ? from : to, new Vertex(apex, &fan)};
+        around.push_back((new Face(corners, nullptr, nullptr, 3, kLoopForward, false, &fan))->edgeLoop());
+    }
+    for (Edge* edge : around) edge->addPartner(around[0]);
+    EXPECT_THROWS_CODE(eNullNormalVector, around[0]->orderPartnerEdgesAroundEulerEdge());
+    EXPECT_THROWS_CODE(eNullNormalVector, around[1]->orderPartnerEdgesAroundEulerEdge());
 }
 
 TEST(Edges, OrderTheFacesAroundThem) {

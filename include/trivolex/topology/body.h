@@ -152,7 +152,8 @@ public:
     /// The hull of the vertices.
     Body convexHull() const;
 
-    // ---- Lists. New entities go to the head; the setters free and relink nothing.
+    // ---- Lists. New entities go to the head, and a new face or vertex drops the cached box and triangles. The setters
+    // free, relink and drop nothing.
 
     Face* faceList() const { return contents_.faces; }
     Surface* surfaceList() const { return contents_.surfaces; }
