@@ -84,8 +84,14 @@ public:
         const auto coordinate = [&] { return random.integer(-1, 2 * kSize + 1) / 2.0; };
         return {coordinate(), coordinate(), coordinate()};
     }
+    /// A coordinate within the tolerance of a plane of the grid is on that plane, as the body sees it; so it is put
+    /// there, for the cells to see it so too.
     static Point3d anyPoint(Random& random) {
-        return random.integer(0, 2) ? halfGridPoint(random) : random.point(-1, kSize + 1);
+        if (random.integer(0, 2)) return halfGridPoint(random);
+        Point3d point = random.point(-1, kSize + 1);
+        for (int axis = 0; axis < 3; ++axis)
+            if (std::abs(point[axis] - std::round(point[axis])) < 10 * gEpsAbs) point[axis] = std::round(point[axis]);
+        return point;
     }
 
 private:

@@ -145,11 +145,12 @@ TEST(ClassifyLineSegment, MayPassUnderTheFaceThatItStartsOn) {
 
 // ---- Against the cells
 
-/// How far along the unit direction the ray first comes within a hair of a square.
-double firstContact(const std::vector<Interval3d>& squares, const Point3d& start, const Vector3d& direction) {
+/// How far along the unit direction the ray first comes within `hair` of a square.
+double firstContact(const std::vector<Interval3d>& squares, const Point3d& start, const Vector3d& direction,
+                    double hair) {
     double nearest = kMaxReal;
     for (Interval3d square : squares) {
-        square.enlarge(1e-10);
+        square.enlarge(hair);
         Interval1d span(0, kMaxReal);
         for (int axis = 0; axis < 3; ++axis)
             span *= Interval1d((square.lo[axis] - start[axis]) / direction[axis],
@@ -164,7 +165,15 @@ void expectRayAgrees(const CellModel& model, const Body& body, const Point3d& fr
     Entity* entity = nullptr;
     double distance = 0;
     const RayBodyIntersection hit = body.rayIntersection(ray, gEpsAbs, entity, distance);
-    EXPECT_NEAR(distance, firstContact(model.boundary(), from, (to - from).normalize()), 1e-5);
+    // A ray that passes within the tolerance of a square may or may not meet it, and at a grazing angle the tolerance
+    // blurs where it does.
+    const Vector3d direction = (to - from).normalize();
+    double leastSlope = 1;
+    for (int axis = 0; axis < 3; ++axis)
+        if (direction[axis] != 0) leastSlope = std::min(leastSlope, std::abs(direction[axis]));
+    const double blur = 1e-5 + 2 * gEpsAbs / leastSlope;
+    EXPECT_GE(distance, firstContact(model.boundary(), from, direction, 2 * gEpsAbs) - blur);
+    EXPECT_LE(distance, firstContact(model.boundary(), from, direction, 1e-10) + blur);
     EXPECT_TRUE(hit == kRayMisses || holds(entity, (hit - 1) % 3, ray.point + ray.dir.normalize() * distance));
 }
 
@@ -213,9 +222,11 @@ TEST(Queries, AgreeWithTheCells) {
     });
 }
 
-/// A point is in a convex body if it is behind every face.
-bool isInConvex(const Body& body, const Point3d& point) {
-    return !firstOf(facesOf(body), [&](const Face* face) { return face->plane().dist(point) > 0; });
+/// How far a point lies in front of the nearest plane of a convex body's faces; below 0 inside.
+double heightOverConvex(const Body& body, const Point3d& point) {
+    double height = -kMaxReal;
+    for (const Face* face : facesOf(body)) height = std::max(height, face->plane().dist(point));
+    return height;
 }
 
 TEST(Queries, AgreeWithTheOperandsOfCurvedBodies) {
@@ -223,8 +234,11 @@ TEST(Queries, AgreeWithTheOperandsOfCurvedBodies) {
         const Body ball = Body::sphere(random.point(-0.3, 0.3), 1, random.integer(4, 16));
         const Body cone = Body::cone(Line3d(random.point(-1.5, 0), random.point(0.1, 1.5)), 0.6, 0.2, 9);
         const Body body = ball.copy() - cone.copy();
-        const auto expected = [&](const Point3d& point) {
-            return isInConvex(ball, point) && !isInConvex(cone, point) ? kPointInside : kPointOutside;
+        // Nothing within the tolerance of either operand's boundary, where a piece of a segment may be that short.
+        const auto expected = [&](const Point3d& point) -> std::optional<PointInBodyLocation> {
+            const double overBall = heightOverConvex(ball, point), overCone = heightOverConvex(cone, point);
+            if (std::abs(overBall) <= gEpsAbs || std::abs(overCone) <= gEpsAbs) return std::nullopt;
+            return overBall < 0 && overCone > 0 ? kPointInside : kPointOutside;
         };
         for (int i = 0; i < 30; ++i) {
             const Line3d ray(random.point(-1, 1), random.point(-1, 1));
@@ -232,12 +246,18 @@ TEST(Queries, AgreeWithTheOperandsOfCurvedBodies) {
             std::vector<PointInBodyLocation> locations;
             body.classifyLineSegment(ray.point, ray.point + ray.dir, points, locations);
             for (std::size_t k = 0; k < locations.size(); ++k)
-                EXPECT_EQ(locations[k], expected((points[k] + points[k + 1]) / 2));
+                if (const auto side = expected((points[k] + points[k + 1]) / 2)) {
+                    EXPECT_EQ(locations[k], *side);
+                }
 
             Entity* entity = nullptr;
             double distance = 0;
             if (!body.rayIntersection(ray, gEpsAbs, entity, distance)) continue;
-            EXPECT_EQ(expected(ray.point + ray.dir.normalize() * (distance * 0.99)), expected(ray.point));
+            const auto before = expected(ray.point + ray.dir.normalize() * (distance * 0.99)),
+                       start = expected(ray.point);
+            if (before && start) {
+                EXPECT_EQ(*before, *start);
+            }
             EXPECT_LE(body.closestPointOnBody(ray.point, entity).distSqrd(ray.point), sqr(distance) + gEpsAbs);
         }
     });

@@ -21,6 +21,14 @@ bool liesInPlaneOf(const Face* face, const Face* other) {
     return !firstOf(loopOf(face), [&](const Edge* edge) { return std::abs(plane.dist(edge->point())) > gEpsAbs; });
 }
 
+/// Whether the point lies within gEpsAbs of the inside of the half-edge, and farther than that from its ends.
+bool passesThrough(const Edge* edge, const Point3d& point) {
+    const Vector3d along = edge->vector();
+    const double fraction = (point - edge->point()) % along / along.lengthSqrd();
+    return 0 < fraction && fraction < 1 && pointAlong(edge, fraction).isEqual(point) && !point.isEqual(edge->point()) &&
+           !point.isEqual(endPointOf(edge));
+}
+
 }  // namespace
 
 bool areFlush(const Face* a, const Face* b) {
@@ -32,22 +40,60 @@ bool setAdjustEpsAbsInFlatIntersections(bool adjust) { return std::exchange(gAdj
 /// Tells on which side of another face's plane the vertices of a face lie.
 class CrossingLine::SideOfPlane {
 public:
-    SideOfPlane(const Face* face, const Face* other) : own_(face->plane()), other_(other->plane()), otherFace_(other) {}
+    SideOfPlane(const Face* face, const Face* other)
+        : own_(face->plane()), other_(other->plane()), face_(face), otherFace_(other) {}
 
     const Plane& plane() const { return other_; }
 
     int sign(const Edge* edge) const { return sign(edge, other_.dist(edge->point())); }
     int sign(const Edge* edge, double distance) const {
-        if (std::abs(distance) <= gEpsAbs && (isOnLine(edge->point(), distance) || isShared(edge->vertex()))) return 0;
+        if (std::abs(distance) <= gEpsAbs && (isOnLine(edge, distance) || isShared(edge->vertex()))) return 0;
         return distance > 0 ? 1 : -1;
     }
 
 private:
     /// Where the planes meet at a flat angle, a point close to both may still be far from their common line.
-    bool isOnLine(const Point3d& point, double distance) const {
+    bool isOnLine(const Edge* edge, double distance) const {
         if (!gAdjustEpsAbsInFlatIntersections || std::abs(distance) <= gEpsAbs * kFlatSine) return true;
-        const double tolerance = gEpsAbs * std::max((own_.normal * other_.normal).length(), kFlatSine);
-        return std::abs(distance) <= tolerance || std::abs(other_.dist(own_.project(point))) <= tolerance;
+        if (isWithin(gEpsAbs * std::max((own_.normal * other_.normal).length(), kFlatSine), edge, distance))
+            return true;
+        // Each face around the vertex is cut with the other face on its own, and they must agree, or their cuts do
+        // not meet. A steep one puts the vertex on the plane for all of them, as long as this face then only touches
+        // the plane there; otherwise its own line decides.
+        return touchesOnlyAtOneCorner() && isWithin(gEpsAbs * steepestSineAround(edge), edge, distance);
+    }
+
+    bool isWithin(double tolerance, const Edge* edge, double distance) const {
+        return std::abs(distance) <= tolerance || std::abs(other_.dist(own_.project(edge->point()))) <= tolerance;
+    }
+
+    double steepestSineAround(const Edge* edge) const {
+        Darray around;
+        getAllConnectedEdgesSharingVertex(edge, around);
+        double sine = 0;
+        for (int i = 0, count = around.length(); i < count; ++i) {
+            const Face* face = static_cast<const Edge*>(around[i])->face();
+            sine = std::max(sine, (face->plane().normal * other_.normal).length());
+        }
+        return sine;
+    }
+
+    /// Whether just one corner of the face lies within the tolerance of the other plane, and all the others on one
+    /// side of it.
+    bool touchesOnlyAtOneCorner() const {
+        if (!touchesAtOneCorner_) {
+            int near = 0;
+            Interval1d heights;
+            for (const Edge* edge : loopOf(face_)) {
+                const double height = other_.dist(edge->point());
+                if (std::abs(height) <= gEpsAbs)
+                    ++near;
+                else
+                    heights += height;
+            }
+            touchesAtOneCorner_ = near == 1 && !(heights.lo < 0 && heights.hi > 0);
+        }
+        return *touchesAtOneCorner_;
     }
 
     /// A corner of both faces is on their line, even if the other face is as warped as the tolerance allows.
@@ -57,7 +103,9 @@ private:
 
     const Plane& own_;
     const Plane& other_;
+    const Face* face_;
     const Face* otherFace_;
+    mutable std::optional<bool> touchesAtOneCorner_;
 };
 
 /// Finds where each loop meets the other's plane, and returns whether both do. Faces in parallel planes never count as
@@ -111,6 +159,52 @@ bool CrossingLine::areParallel(const Face* a, const Face* b) const {
 
 void CrossingLine::countSplit(const Face* face) {
     if (const auto entry = longLoops_.find(face); entry != longLoops_.end()) entry->second.countSplit();
+}
+
+// Where an edge runs nearly parallel to the other plane, the point at which it passes through that plane is known only
+// to within many tolerances along the edge, and any point of it within the tolerance of the plane will do. Where the
+// other face's loop comes onto the line there, at a corner or through an edge that passes close by, the other pairs of
+// faces about those two edges will put their common vertex; so must this pair.
+void CrossingLine::fuseCrossingsAlongEdges() {
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+        for (const int k : {0, 1}) {
+            const std::size_t target = crossingOnEdgesOf(i, k);
+            if (target == order_.size()) continue;
+            order_[target]->half[k] = order_[i]->half[k];
+            order_.erase(order_.begin() + static_cast<std::ptrdiff_t>(i--));
+            break;
+        }
+    }
+}
+
+/// The nearest point at which only the other face comes onto the line, on the edges through which face k passes at
+/// this point, or the end of the list. It is looked for only as far as face k's neighbouring points, so that the order
+/// of face k's crossings along the line stays as it was.
+std::size_t CrossingLine::crossingOnEdgesOf(std::size_t crossing, int k) const {
+    const CrossingPoint& point = *order_[crossing];
+    const CrossingHalf& half = point.half[k];
+    if (point.vertex || half.vertexEdgeCount != 0 || !half.splitEdges.first() || point.half[1 - k].present)
+        return order_.size();
+
+    UpToTwoEdges edges = half.splitEdges;
+    const auto liesOnEdges = [&](const Point3d& at) {
+        return std::ranges::all_of(edges, [&](const Edge* edge) { return passesThrough(edge, at); });
+    };
+    std::size_t found = order_.size();
+    double nearest = kMaxReal;
+    for (const std::size_t step : {std::size_t(-1), std::size_t(1)}) {
+        for (std::size_t at = crossing + step; at < order_.size(); at += step) {
+            const CrossingPoint& other = *order_[at];
+            if (other.half[k].present) break;
+            if (!other.half[1 - k].present || !liesOnEdges(other.point)) continue;
+            if (const double gap = other.point.distSqrd(point.point); gap < nearest) {
+                nearest = gap;
+                found = at;
+            }
+            break;
+        }
+    }
+    return found;
 }
 
 void CrossingLine::clearCrossings() {

@@ -93,6 +93,11 @@ public:
     /// Enters the crossing as far as there is room, and returns the first limit that it broke, or eOk.
     ErrorCode enter(const LoopCrossing& crossing, int k, CrossingPoint& point) const;
 
+    /// Where a face's loop passes through the other plane inside an edge, and the other face's loop comes onto the
+    /// line at a point that lies on that edge within the tolerance, moves the first crossing onto that point, so that
+    /// both loops pass through one vertex there. To be called after trace().
+    void fuseCrossingsAlongEdges();
+
     /// In order along the line.
     std::span<CrossingPoint* const> points() const { return order_; }
 
@@ -108,6 +113,7 @@ private:
     int findCrossings(const Face* face, const SideOfPlane& side, std::vector<LoopCrossing>& found);
     void clearCrossings();
     void intersectionAxis(const FacePair& pair);
+    std::size_t crossingOnEdgesOf(std::size_t crossing, int k) const;
 
     std::unordered_map<const Face*, LoopRuns> longLoops_;
     std::set<std::pair<const Face*, const Face*>> flushPairs_;

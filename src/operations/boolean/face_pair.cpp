@@ -21,6 +21,7 @@ bool joins(const Edge* edge, const Vertex* a, const Vertex* b) {
 
 void BooleanAlgorithm::intersectFaces(const FacePair& pair) {
     if (!line_.trace(pair, [this](const LoopCrossing& crossing, int k) { addCrossing(crossing, k); })) return;
+    line_.fuseCrossingsAlongEdges();
     for (const int k : {0, 1}) sumParities(k);
     for (const int k : {0, 1}) splitCrossedEdges(k);
     noteTouchingVertices(pair);

@@ -98,22 +98,71 @@ TEST(Boolean, OperatorsConsumeAConstOperandAndAnUnknownTypeUnites) {
     EXPECT_THAT(a.boolOper(c, BoolOperType(7), true, nullptr, false), IsValidSolidOfVolume(8));
 }
 
+/// The 24 turns that take the grid onto itself. Under them the faces meet in every order along each axis, and so do
+/// the points that share a key.
+std::vector<Transf3d> quarterTurns() {
+    std::vector<Transf3d> turns;
+    int order[] = {0, 1, 2};
+    do {
+        for (int signs = 0; signs < 8; ++signs) {
+            Vector3d axes[3];
+            for (int i = 0; i < 3; ++i) {
+                axes[i] = Vector3d::kNull;
+                axes[i][order[i]] = (signs >> i & 1) ? -1 : 1;
+            }
+            if (tripleProduct(axes[0], axes[1], axes[2]) > 0)
+                turns.emplace_back(Point3d::kNull, axes[0], axes[1], axes[2]);
+        }
+    } while (std::next_permutation(order, order + 3));
+    return turns;
+}
+
 TEST(Boolean, FusesAVertexInAllItsFaces) {
-    EXPECT_THAT(box(1, 1, 1, 2, 2, 2) * (box(0, 1, 0, 3, 2, 1) + box(1, 0, 1, 3, 1, 3)), IsValidSolidOfVolume(0));
-    EXPECT_THAT(box(0, 0, 0, 4, 3, 2) - box(1, 1, 0, 2, 2, 2) + box(2, 0, 0, 3, 2, 1) + box(2, 1, 0, 3, 2, 2),
-                IsValidSolidOfVolume(22));
+    for (const Transf3d& turn : quarterTurns()) {
+        const auto at = [&](double x0, double y0, double z0, double x1, double y1, double z1) {
+            return box(x0, y0, z0, x1, y1, z1) * turn;
+        };
+        EXPECT_THAT(at(1, 1, 1, 2, 2, 2) * (at(0, 1, 0, 3, 2, 1) + at(1, 0, 1, 3, 1, 3)), IsValidSolidOfVolume(0));
+        EXPECT_THAT(at(0, 1, 0, 3, 2, 1) + at(1, 0, 1, 3, 1, 3), IsValidSolidOfVolume(3 + 4));
+        EXPECT_THAT(at(0, 0, 0, 4, 3, 2) - at(1, 1, 0, 2, 2, 2) + at(2, 0, 0, 3, 2, 1) + at(2, 1, 0, 3, 2, 2),
+                    IsValidSolidOfVolume(22));
+    }
 }
 
 TEST(Boolean, RemembersACornerThatRestsOnAFace) {
-    const auto balanced = [] { return box(0, 0, 0, 2, 2, 1) + spinningTop(); };
-    EXPECT_THAT(balanced(), IsValidSolidOfVolume(5.5));
-    // The last boxes cut through the tip, and leave 5/9 and 8/9 of the top outside.
-    EXPECT_THAT(balanced() + box(1, 0, 0, 4, 4, 3), IsValidSolidOfVolume(36 + 2 + 1.5 * 5 / 9));
-    EXPECT_THAT(balanced() + box(1, 1, 0, 4, 4, 3), IsValidSolidOfVolume(27 + 3 + 1.5 * 8 / 9));
+    for (const Transf3d& turn : quarterTurns()) {
+        const auto balanced = [&] { return (box(0, 0, 0, 2, 2, 1) + spinningTop()) * turn; };
+        EXPECT_THAT(balanced(), IsValidSolidOfVolume(5.5));
+        // The last boxes cut through the tip, and leave 5/9 and 8/9 of the top outside.
+        EXPECT_THAT(balanced() + box(1, 0, 0, 4, 4, 3) * turn, IsValidSolidOfVolume(36 + 2 + 1.5 * 5 / 9));
+        EXPECT_THAT(balanced() + box(1, 1, 0, 4, 4, 3) * turn, IsValidSolidOfVolume(27 + 3 + 1.5 * 8 / 9));
+        Body later = balanced();
+        later -= box(1, 1, 0, 4, 4, 3) * turn;
+        EXPECT_THAT(later, IsValidSolidOfVolume(4 - 1 + 1.5 * 8 / 9));
+    }
 
     const Body untouched = box(0, 0, 0, 2, 2, 1) - spinningTop();
     EXPECT_THAT(untouched, IsValidSolidOfVolume(4));
     EXPECT_EQ(untouched.edgeCount(), 24);
+}
+
+TEST(Boolean, EdgesThatPassWithinTheToleranceMeetInOneVertex) {
+    // An edge of the cube passes 8.4e-7 from a meridian of the sphere, which runs nearly parallel to a face of the
+    // cube: it meets that face's plane 39 tolerances away from the cube's edge.
+    Transf3d motion;
+    const double rows[3][4] = {
+        {0.97781675907388621, 0.1447520717160399, -0.15139756737859414, 0.060077532305160108},
+        {-0.12950794296546178, 0.98587875542184733, 0.10616389365845523, -0.39667330972374626},
+        {0.16462708884960645, -0.084201646906598801, 0.9827553125143208, 0.31975118805752656},
+    };
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 4; ++j) motion(i, j) = rows[i][j];
+    const auto sphere = [] { return Body::sphere(Point3d::kNull, 0.6, 8); };
+    const auto cube = [&] { return Body::box({-0.5, -0.5, -0.5}, {1, 1, 1}) * motion; };
+    // The volumes of the polyhedra bounded by the faces' planes, from the corners where three planes meet.
+    EXPECT_THAT(sphere() * cube(), IsValidSolidOfVolume(0.306045284012709));
+    EXPECT_THAT(sphere() - cube(), IsValidSolidOfVolume(0.389248221950743));
+    EXPECT_THAT(sphere() + cube(), IsValidSolidOfVolume(enclosedVolume(sphere()) + 1 - 0.306045284012709));
 }
 
 TEST(Boolean, FacesThatAreFlushButForNoiseAreCoplanar) {
@@ -132,6 +181,24 @@ TEST(Boolean, ATinyFlatIntersectionDoesNotDecideAWholeShell) {
     Body cube = box(2, 4, 4, 3, 5, 5);
     cube.rotate(lineAlong({2, 3, 4}, {-0.62736, -0.59288, 0.50489}), 2.1415e-5);
     codeThrownBy([&] { EXPECT_NEAR(enclosedVolume(boxes.copy() - cube), 10, 1e-3); });
+}
+
+TEST(Boolean, ACornerJustUnderAFaceIsOnItForEachOfItsFaces) {
+    // The tip's faces meet the top at steep and at flat angles, and each of them is cut with the top on its own.
+    for (const double depth : {0.2, 0.6, 0.95}) {
+        for (const double rim : {1.001, 1.1}) {
+            const Point3d tip(1, 1, 1 - depth * gEpsAbs), p(3, 0.2, rim), q(0.3, 3, rim), r(1.2, 1.1, 3);
+            const double toolVolume = tripleProduct(p - tip, q - tip, r - tip) / 6;
+            for (const Transf3d& motion : {Transf3d::kIdentity, awkwardMotion()}) {
+                SCOPED_TRACE(testing::Message() << "depth " << depth << ", rim " << rim);
+                const auto block = [&] { return box(-1, -1, 0, 4, 4, 1) * motion; };
+                const auto tool = [&] { return Body::tetrahedron(tip, p, q, r) * motion; };
+                EXPECT_THAT(block() + tool(), IsValidSolidOfVolume(25 + toolVolume));
+                EXPECT_THAT(block() - tool(), IsValidSolidOfVolume(25));
+                EXPECT_THAT(block() * tool(), IsValidSolidOfVolume(0));
+            }
+        }
+    }
 }
 
 TEST(Boolean, PlateWithAHundredThroughAndBlindHoles) {

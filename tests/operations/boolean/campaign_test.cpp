@@ -1,4 +1,5 @@
 // Seeded campaigns. Each prints how many of its cases threw and how many gave a wrong answer.
+#include "model/traversal.h"
 #include "support/checks.h"
 #include "support/grid_solids.h"
 #include "support/shapes.h"
@@ -156,9 +157,11 @@ TEST(BooleanCampaign, GeneralPosition) {
 
 // ---- Just off exact contact
 
-/// A shift along an axis, a shift in any direction, or a turn, by between so many tolerances.
-Transf3d nudge(Random& random, double least, double most) {
+/// A shift along an axis, a shift in any direction, or a turn, by between so many tolerances. No point of the grid
+/// moves farther than `reach`.
+Transf3d nudge(Random& random, double least, double most, double& reach) {
     const double size = gEpsAbs * std::exp(random.between(std::log(least), std::log(most)));
+    reach = size * 2 * kGridSize;
     const int kind = random.integer(0, 2), axis = random.integer(0, 2);
     Vector3d direction = Vector3d::kNull;
     direction[axis] = random.integer(0, 1) ? 1 : -1;
@@ -167,17 +170,31 @@ Transf3d nudge(Random& random, double least, double most) {
     return Transf3d::rotation(lineAlong(gridPoint(random), direction), size / 2);
 }
 
-Outcome judgeRoughly(const Body& body, double volume) {
-    if (std::abs(enclosedVolume(body) - volume) > 0.02) return kWrong;
+double surfaceArea(const Body& body) {
+    double area = 0;
+    for (const Face* face : facesOf(body)) area += face->area();
+    return area;
+}
+
+/// A body that moves by at most `reach` sweeps at most its area times that, and the tolerance may let the boundaries
+/// of both operands settle by as much again.
+double allowance(const Body& a, const Body& b, double reach) {
+    return (surfaceArea(a) + surfaceArea(b)) * (reach + 2 * gEpsAbs) + 1e-9;
+}
+
+Outcome judgeRoughly(const Body& body, double volume, double allowance) {
+    if (std::abs(enclosedVolume(body) - volume) > allowance) return kWrong;
     return body.isValid(1) ? kRight : kInvalid;
 }
 
 Outcome nudgedGridSolids(Random& random, double least, double most) {
-    const Transf3d motion = motionOrNone(random), nudged = motion * nudge(random, least, most);
+    double reach = 0;
+    const Transf3d motion = motionOrNone(random), nudged = motion * nudge(random, least, most, reach);
     GridSolid a = randomGridSolid(random, random.integer(0, 4), motion);
     const GridSolid b = randomGridSolid(random, random.integer(0, 4), nudged);
+    const double slack = allowance(a.body, b.body, reach);
     a.combine(b, BoolOperType(random.integer(0, 2)));
-    return judgeRoughly(a.body, a.cells.count());
+    return judgeRoughly(a.body, a.cells.count(), slack);
 }
 
 TEST(NearContactCampaign, NoiseFarBelowTheToleranceDoesNoHarm) {
@@ -193,11 +210,26 @@ TEST(NearContactCampaign, SlantedFaces) {
     const auto runCase = [](Random& random) {
         const Body a = gridShape(random), b = gridShape(random);
         const auto type = BoolOperType(random.integer(0, 2));
+        // A failure must give both operands back as they were.
         const auto resultWith = [&](const Transf3d& motion) {
-            Body moved = b.copy() * motion;
-            return a.copy().boolOper(moved, type, true, nullptr, false);
+            Body first = a.copy(), moved = b.copy() * motion;
+            const auto measures = [&] {
+                return std::vector{enclosedVolume(first), enclosedVolume(moved), double(first.edgeCount()),
+                                   double(moved.edgeCount()), double(first.vertexCount() + moved.vertexCount())};
+            };
+            const std::vector<double> before = measures();
+            try {
+                return first.boolOper(moved, type, true, nullptr, true);
+            } catch (ErrorCode) {
+                EXPECT_EQ(measures(), before);
+                EXPECT_TRUE(isSound(first, 1) && isSound(moved, 1));
+                throw;
+            }
         };
-        return judgeRoughly(resultWith(nudge(random, 0.1, 100)), enclosedVolume(resultWith(Transf3d::kIdentity)));
+        double reach = 0;
+        const Transf3d motion = nudge(random, 0.1, 100, reach);
+        return judgeRoughly(resultWith(motion), enclosedVolume(resultWith(Transf3d::kIdentity)),
+                            allowance(a, b, reach));
     };
     runCampaign(2000, runCase, kMustNotBeWrong);
 }
@@ -249,6 +281,74 @@ TEST(SectionCampaign, ThroughGridPoints) {
         solid.body -= planeThrough(motion * through, motion * normal);
         if (std::abs(enclosedVolume(solid.body) - volume) > 1e-8) return kWrong;
         return isSound(solid.body, 2) ? kRight : kInvalid;
+    });
+}
+
+/// Through one of the body's corners, along one of its faces, or anywhere across it.
+Plane planeAcross(const Body& body, Random& random) {
+    const int kind = random.integer(0, 2);
+    if (kind == 1) {
+        const std::vector<Face*> faces = snapshot(facesOf(body));
+        const Plane& plane = faces[random.integer(0, static_cast<int>(faces.size()) - 1)]->plane();
+        return random.integer(0, 1) ? plane : Plane(-plane.normal, -plane.d);
+    }
+    const std::vector<Vertex*> vertices = snapshot(verticesOf(body));
+    const Point3d through =
+        kind == 0 ? vertices[random.integer(0, static_cast<int>(vertices.size()) - 1)]->point() : random.point(-1, 1);
+    return planeThrough(through, random.direction());
+}
+
+/// A convex body holds a point if the point lies behind every face.
+PointInBodyLocation locateInConvex(const Body& body, const Point3d& point) {
+    double height = -kMaxReal;
+    for (const Face* face : facesOf(body)) height = std::max(height, face->plane().dist(point));
+    return height < -1e-6 ? kPointInside : height > 1e-6 ? kPointOutside : kPointOnFace;
+}
+
+// All these shapes are convex, which gives a way to tell inside from outside without the engine.
+TEST(SectionCampaign, CurvedBodiesInGeneralPosition) {
+    runCampaign(150, [](Random& random) {
+        const Body a = roundOrSquareShape(random), b = roundOrSquareShape(random);
+        const double volumeA = enclosedVolume(a), volumeB = enclosedVolume(b);
+        const Plane plane = planeAcross(a, random);
+        Body below = a.copy(), above = a.copy();
+        below -= plane;
+        above -= Plane(-plane.normal, -plane.d);
+        if (std::abs(enclosedVolume(below) + enclosedVolume(above) - volumeA) > gEpsAbs) return kWrong;
+        for (const Vertex* vertex : verticesOf(below))
+            if (plane.dist(vertex->point()) > gEpsAbs || locateInConvex(a, vertex->point()) == kPointOutside)
+                return kWrong;
+
+        // Whether they overlap, and the lumps that they make together.
+        const BodyInterferenceType contact = a & b;
+        const double common = enclosedVolume(a.copy() * b.copy());
+        const auto isIn = [](const Body& inner, const Body& outer) {
+            return std::ranges::any_of(snapshot(verticesOf(inner)), [&](const Vertex* vertex) {
+                return locateInConvex(outer, vertex->point()) == kPointInside;
+            });
+        };
+        if ((contact == kBodiesOverlap) != (common > 0) || (b & a) != contact) return kWrong;
+        if (contact != kBodiesOverlap && (isIn(a, b) || isIn(b, a))) return kWrong;
+        if (contact == kBodiesTouch) return isSound(below, 2) && isSound(above, 2) ? kRight : kInvalid;
+
+        // With a box far off, whose cavity in the shape of the first one goes to it alone.
+        const Transf3d away = Transf3d::translation({0, 0, 25});
+        Body both = together(a.copy() + b.copy(), boxBetween({-5, -5, 20}, {5, 5, 30}) - a.copy() * away);
+        std::vector<Body*> lumps;
+        both.decomposeIntoLumps(lumps);
+        std::vector<double> volumes;
+        for (Body* lump : lumps) {
+            volumes.push_back(enclosedVolume(*lump));
+            delete lump;
+        }
+        std::vector<double> expected{volumeA, volumeB, 1000 - volumeA};
+        if (contact == kBodiesOverlap) expected = {volumeA + volumeB - common, 1000 - volumeA};
+        std::ranges::sort(volumes);
+        std::ranges::sort(expected);
+        if (volumes.size() != expected.size()) return kWrong;
+        for (std::size_t i = 0; i < volumes.size(); ++i)
+            if (std::abs(volumes[i] - expected[i]) > gEpsAbs) return kWrong;
+        return isSound(below, 2) && isSound(above, 2) ? kRight : kInvalid;
     });
 }
 
