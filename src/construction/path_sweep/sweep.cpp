@@ -3,6 +3,19 @@
 #include "construction/path_sweep/builder.h"
 
 namespace Trivolex {
+namespace {
+
+bool touch(const Body& a, const Body& b) {
+    for (const Vertex* u : verticesOf(a))
+        if (firstOf(verticesOf(b), [u](const Vertex* v) { return v->point().isEqual(u->point()); })) return true;
+    return false;
+}
+
+Edge* firstNullEdge(const Body& body) {
+    return firstOf(edgesOf(body), [](const Edge* edge) { return edge->vertex() == endOf(edge); });
+}
+
+}  // namespace
 
 Body ExtrusionAlongPathBuilder::build() {
     orientProfiles();
@@ -18,6 +31,7 @@ Body ExtrusionAlongPathBuilder::build() {
     Body body = loft();
     attachSurfaces(body);
     openHoles(body);
+    weldTouchingProfiles(body);
     return body;
 }
 
@@ -113,6 +127,29 @@ Body ExtrusionAlongPathBuilder::loft() {
         if (path_.isArcInterior(i))
             for (const Edge* edge : profileEdges(path_[i].profile)) lateralAlong(edge)->setApproxFlag(kOn);
     return body;
+}
+
+/// Where neighbouring profiles touch, the loft has edges and faces of no size between them. Welding the touching
+/// vertices and dropping those leaves the solid that the profiles bound.
+void ExtrusionAlongPathBuilder::weldTouchingProfiles(Body& body) const {
+    bool touching = false;
+    for (int i = path_.isClosed() ? 0 : 1; i < path_.count() && !touching; ++i)
+        touching = touch(path_[i - 1].profile, path_[i].profile);
+    if (!touching || !body.mergeCoincidentVertices()) return;
+
+    while (Edge* edge = firstNullEdge(body)) edge->collapse();
+    // A face left with one edge there and one back only joins the faces on its other sides.
+    for (Face* face : facesOf(body)) {
+        if (face->edgeCount() != 2) continue;
+        Edge* const there = face->edgeLoop();
+        there->addPartner(there->next());
+        face->deleteAllEdges();
+    }
+    body.deleteEmptyFaces();
+    body.deleteUnusedVerticesSurfacesCurves();
+    body.deleteFaceIntervalsAndPlanes();
+    body.modified();
+    body.setAEFAndBEFFlags(false);
 }
 
 }  // namespace Trivolex
