@@ -1,18 +1,33 @@
 // Putting a profile at every vertex of the path, and lofting through them.
 #include "construction/morphing_steps.h"
 #include "construction/path_sweep/builder.h"
+#include "geometry/skew_order.h"
 
 namespace Trivolex {
 namespace {
 
+/// Whether a vertex of one profile lies within the tolerance of a vertex of the other.
 bool touch(const Body& a, const Body& b) {
-    for (const Vertex* u : verticesOf(a))
-        if (firstOf(verticesOf(b), [u](const Vertex* v) { return v->point().isEqual(u->point()); })) return true;
-    return false;
+    using Tagged = std::pair<const Vertex*, bool>;  // and whether it is b's
+    std::vector<Tagged> both;
+    for (const Vertex* vertex : verticesOf(a)) both.emplace_back(vertex, false);
+    for (const Vertex* vertex : verticesOf(b)) both.emplace_back(vertex, true);
+    bool touching = false;
+    SkewOrder<Tagged>(both, [](const Tagged& tagged) {
+        return tagged.first->point();
+    }).weld([&](const auto& entry, const auto* survivor) {
+        touching |= survivor && survivor->item.second != entry.item.second;
+    });
+    return touching;
 }
 
-Edge* firstNullEdge(const Body& body) {
-    return firstOf(edgesOf(body), [](const Edge* edge) { return edge->vertex() == endOf(edge); });
+bool isNull(const Edge* edge) { return edge->vertex() == endOf(edge); }
+
+/// Each loop is searched only for its own edges, so that many such edges cost no more than one each.
+void collapseNullEdges(Body& body) {
+    for (const Face* face : facesOf(body))
+        while (Edge* edge = firstOf(loopOf(face), isNull)) edge->collapse();
+    while (Edge* edge = firstOf(edgesOf(body), isNull)) edge->collapse();  // any that the collapses made
 }
 
 }  // namespace
@@ -137,7 +152,7 @@ void ExtrusionAlongPathBuilder::weldTouchingProfiles(Body& body) const {
         touching = touch(path_[i - 1].profile, path_[i].profile);
     if (!touching || !body.mergeCoincidentVertices()) return;
 
-    while (Edge* edge = firstNullEdge(body)) edge->collapse();
+    collapseNullEdges(body);
     // A face left with one edge there and one back only joins the faces on its other sides.
     for (Face* face : facesOf(body)) {
         if (face->edgeCount() != 2) continue;
