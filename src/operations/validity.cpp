@@ -64,14 +64,15 @@ private:
 
     /// Afterwards every list is known to end, and every loop to close.
     void collectEntities() {
-        for (const Face* face : facesOf(body_)) {
+        const auto collectFace = [&](const Face* face) {
             require(faces_.insert(face) && face->edgeLoop());
             for (const Edge* edge : loopOf(face)) require(edges_.insert(edge) && edge->next());
-        }
-        for (Vertex* vertex : verticesOf(body_)) {
+        };
+        const auto collectVertex = [&](Vertex* vertex) {
             require(vertices_.insert(vertex) && vertex->point().isValid());
             vertex->setFlagOff(kUsed);  // for checkFaces, which would otherwise walk the list again to clear it
-        }
+        };
+        walkInStep(facesOf(body_), collectFace, verticesOf(body_), collectVertex);
         for (const Surface* surface : surfacesOf(body_)) require(surfaces_.insert(surface));
         for (const Curve* curve : curvesOf(body_)) require(curves_.insert(curve));
     }
