@@ -181,7 +181,8 @@ auto firstOf(Walk<Cursor> range, auto accept) -> decltype(Cursor::current) {
 /// before its element is visited, so the visits must not relink what they are given.
 template <class CursorA, class CursorB>
 void walkInStep(Walk<CursorA> a, auto visitA, Walk<CursorB> b, auto visitB) {
-    auto nextA = a.begin(), nextB = b.begin();
+    auto nextA = a.begin();
+    auto nextB = b.begin();
     while (nextA != a.end() || nextB != b.end()) {
         if (nextA != a.end()) visitA(*nextA++);
         if (nextB != b.end()) visitB(*nextB++);
