@@ -1,13 +1,16 @@
 // How the time of each operation grows from about 8,000 faces to sixteen times as many, on three shapes that strain
-// different things. Near-linear work takes at most about 30 times as long on the larger body.
+// different things. Near-linear work takes at most about 30 times as long on the larger body. On a busy machine, run it
+// with --benchmark_repetitions=5 and compare the minima.
 #include <benchmark/benchmark.h>
 #include <trivolex/trivolex.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "model/traversal.h"
 
@@ -128,6 +131,7 @@ int main(int argc, char** argv) {
                 ->Arg(4)
                 ->Iterations(5)
                 ->UseManualTime()
+                ->ComputeStatistics("min", [](const std::vector<double>& times) { return std::ranges::min(times); })
                 ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -1,38 +1,8 @@
 // A program of its own, since it replaces the global allocation functions.
-#include <cstdlib>
 #include <limits>
-#include <new>
 
 #include "support/checks.h"
-
-namespace {
-
-bool gRefuse = false;  // whether the next allocation fails
-int gBlocksInUse = 0;
-
-}  // namespace
-
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    if (gRefuse) return nullptr;
-    ++gBlocksInUse;
-    return std::malloc(size ? size : 1);
-}
-
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    if (void* memory = operator new(size, std::nothrow)) return memory;
-    throw std::bad_alloc();
-}
-
-void* operator new[](std::size_t size) { return operator new(size); }
-
-[[gnu::noinline]] void operator delete(void* memory) noexcept {
-    gBlocksInUse -= memory != nullptr;
-    std::free(memory);
-}
-
-void operator delete(void* memory, std::size_t) noexcept { operator delete(memory); }
-void operator delete[](void* memory) noexcept { operator delete(memory); }
-void operator delete[](void* memory, std::size_t) noexcept { operator delete(memory); }
+#include "support/failing_allocator.h"
 
 namespace Trivolex {
 namespace {
@@ -62,14 +32,14 @@ TEST(DarrayOutOfMemory, ThrowsAndKeepsWhatItHeld) {
         {
             Darray array;
             for (int i = 0; i < count; ++i) array.add(cells + i);
-            gRefuse = true;
+            gAllocationsLeft = 0;
             bool threw = false;
             try {
                 grow(array, cells + 11);
             } catch (const std::bad_alloc&) {
                 threw = true;
             }
-            gRefuse = false;
+            gAllocationsLeft = -1;
             EXPECT_TRUE(threw);
             ASSERT_EQ(array.length(), count);
             for (int i = 0; i < count; ++i) EXPECT_EQ(array[i], cells + i);

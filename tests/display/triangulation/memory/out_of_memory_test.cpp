@@ -1,34 +1,7 @@
 // A program of its own, since it replaces the global allocation functions.
 #include "display/triangulation/tiling.h"
+#include "support/failing_allocator.h"
 #include "support/shapes.h"
-
-#include <cstdlib>
-
-namespace {
-
-int gAllocationsLeft = -1;  // no limit
-int gBlocksInUse = 0;
-
-}  // namespace
-
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    if (gAllocationsLeft == 0) return nullptr;
-    if (gAllocationsLeft > 0) --gAllocationsLeft;
-    ++gBlocksInUse;
-    return std::malloc(size ? size : 1);
-}
-
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    if (void* memory = operator new(size, std::nothrow)) return memory;
-    throw std::bad_alloc();
-}
-
-[[gnu::noinline]] void operator delete(void* memory) noexcept {
-    gBlocksInUse -= memory != nullptr;
-    std::free(memory);
-}
-
-void operator delete(void* memory, std::size_t) noexcept { operator delete(memory); }
 
 namespace Trivolex {
 namespace {
