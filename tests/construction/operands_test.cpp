@@ -10,6 +10,14 @@ Body sweepAlongKnee(const Body& profile) {
                                     1, 0, {}, false, {}, {});
 }
 
+/// A middle leg as long as the bar is wide: the profiles at its two corners touch.
+Body sweepAlongCrank() {
+    const Outline bar({{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}});
+    const Point3d path[] = {{0, 0, 0}, {0, 0, 4}, {2, 0, 4}, {2, 2, 4}};
+    return Body::extrusionAlongPath(Outline(bar).profile(), {}, path, nullptr, 4, false, true, Point3d::kNull, 1, 0, {},
+                                    false, {}, {});
+}
+
 std::vector<std::pair<const char*, Body>> constructedBodies() {
     Outline slot = rectangle(3, 2, {nullptr, bulge(1), nullptr, fillet(0.5)});
     Outline dome({{0, 0, 0}, {0, 2, 0}, {2, 0, 0}}, {nullptr, bulge(-0.4)});
@@ -23,6 +31,7 @@ std::vector<std::pair<const char*, Body>> constructedBodies() {
         {"axis revolution", Body::axisRevolution(points, data, 4, up, lineAlong({-1, 0, 0}, {0, 1, 0}), -4, 12)},
         {"endpoint revolution", Body::endpointRevolution(dome.points.data(), dome.data.data(), 3, up, 5, 12)},
         {"path", sweepAlongKnee(regularPolygon(5, 1).profile())},
+        {"crank", sweepAlongCrank()},
         {"torus", Body::torus(Line3d::kZAxis, 2, 1, 12, 8)},
         {"spindle", Body::torus(Line3d::kZAxis, 1, 2, 12, 8)},
         {"pipe", Body::pipeConic(lineAlong({0, 0, 0}, {0, 0, 3}), 3, 2, 2, 1, 12)},

@@ -151,6 +151,47 @@ TEST(PathSweep, SlidesTheEndProfileAlongTheLastSegment) {
     expectSolid(Sweep{square(), knee(), false, beyond}.build(), 2 * 16);
 }
 
+/// A bar bent with a leg as long as it is wide, or round a fillet of half its width, has profiles that touch.
+TEST(PathSweep, ProfilesThatTouchGiveASolid) {
+    const Outline bar({{-0.5, -0.5, 0}, {0.5, -0.5, 0}, {0.5, 0.5, 0}, {-0.5, 0.5, 0}});
+    const Outline rod({{0.5, 0, 0}}, {arcAbout({0, 0, 0}, {0, 0, 1}, 0.5, 8)});
+    const double rodArea = polygonArea(0.5, 8);
+    const Outline zigzag({{0, 0, 0}, {0, 0, 2}, {1, 0, 2}, {1, 1, 2}});
+    const Outline crank({{0, 0, 0}, {0, 0, 2}, {1, 0, 2}, {1, 1, 2}, {1, 1, 4}});
+    const Outline ring({{0, 0, 0}, {0, 0, 1}, {1, 0, 1}, {1, 0, 0}});
+    // A bend of angle a tessellated by n chords, with the profile in the radial planes at the ends of each, holds
+    // n sin(a / n) times the area times the distance of its centroid from the axis.
+    const auto bend = [](double area, int chords) { return chords * std::sin(kHalfPi / chords) * area * 0.5; };
+    const auto rounded = [](int approx) {
+        return Outline({{0, 0, 0}, {0, 0, 2}, {2, 0, 2}, {2, 2, 2}}, {nullptr, fillet(0.5, approx)});
+    };
+    const struct {
+        const char* name;
+        Outline profile, path;
+        bool closed;
+        double volume;
+        bool anyPlacement;  // else the fillet has to keep its place on the grid of the circle
+    } cases[] = {
+        {"bar, zigzag", bar, zigzag, false, 4, true},
+        {"bar, two short legs", bar, crank, false, 6, true},
+        {"bar, closed square", bar, ring, true, 4, true},
+        {"rod, zigzag", rod, zigzag, false, 4 * rodArea, true},
+        {"rod, closed square", rod, ring, true, 4 * rodArea, true},
+        {"bar, fillet of one chord", bar, rounded(4), false, 5 + bend(1, 1), false},
+        {"bar, fillet of four chords", bar, rounded(16), false, 5 + bend(1, 4), false},
+        {"rod, fillet of four chords", rod, rounded(16), false, 5 * rodArea + bend(rodArea, 4), false},
+    };
+    forEachSeed(3, [&](Random& random) {
+        const Transf3d motion = random.motion(20);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            expectSolid(Sweep{c.profile, c.path, c.closed}.build(
+                            c.anyPlacement ? motion : Transf3d::translation(motion.origin() - Point3d::kNull)),
+                        c.volume);
+        }
+    });
+}
+
 TEST(PathSweep, RejectsBadInput) {
     const Outline frame({{0, 0, 0}, {0, 0, 6}, {8, 0, 6}}), sideways({{0, 0, 0}, {1, 0, 0}});
     const Outline top = raised(square(), 6), tight({{0, 0, 0}, {0, 0, 0.5}, {5, 0, 0.5}});

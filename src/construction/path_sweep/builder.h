@@ -54,6 +54,7 @@ private:
     void scaleAndTwist();
     void removeFoldingArcPoints();
     Body loft();
+    void weldTouchingProfiles(Body& body) const;
 
     // surfaces.cpp
     void attachSurfaces(Body& body) const;

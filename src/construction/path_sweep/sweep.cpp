@@ -1,8 +1,36 @@
 // Putting a profile at every vertex of the path, and lofting through them.
 #include "construction/morphing_steps.h"
 #include "construction/path_sweep/builder.h"
+#include "geometry/skew_order.h"
 
 namespace Trivolex {
+namespace {
+
+/// Whether a vertex of one profile lies within the tolerance of a vertex of the other.
+bool touch(const Body& a, const Body& b) {
+    using Tagged = std::pair<const Vertex*, bool>;  // and whether it is b's
+    std::vector<Tagged> both;
+    for (const Vertex* vertex : verticesOf(a)) both.emplace_back(vertex, false);
+    for (const Vertex* vertex : verticesOf(b)) both.emplace_back(vertex, true);
+    bool touching = false;
+    SkewOrder<Tagged>(both, [](const Tagged& tagged) {
+        return tagged.first->point();
+    }).weld([&](const auto& entry, const auto* survivor) {
+        touching |= survivor && survivor->item.second != entry.item.second;
+    });
+    return touching;
+}
+
+bool isNull(const Edge* edge) { return edge->vertex() == endOf(edge); }
+
+/// Each loop is searched only for its own edges, so that many such edges cost no more than one each.
+void collapseNullEdges(Body& body) {
+    for (const Face* face : facesOf(body))
+        while (Edge* edge = firstOf(loopOf(face), isNull)) edge->collapse();
+    while (Edge* edge = firstOf(edgesOf(body), isNull)) edge->collapse();  // any that the collapses made
+}
+
+}  // namespace
 
 Body ExtrusionAlongPathBuilder::build() {
     orientProfiles();
@@ -18,6 +46,7 @@ Body ExtrusionAlongPathBuilder::build() {
     Body body = loft();
     attachSurfaces(body);
     openHoles(body);
+    weldTouchingProfiles(body);
     return body;
 }
 
@@ -113,6 +142,29 @@ Body ExtrusionAlongPathBuilder::loft() {
         if (path_.isArcInterior(i))
             for (const Edge* edge : profileEdges(path_[i].profile)) lateralAlong(edge)->setApproxFlag(kOn);
     return body;
+}
+
+/// Where neighbouring profiles touch, the loft has edges and faces of no size between them. Welding the touching
+/// vertices and dropping those leaves the solid that the profiles bound.
+void ExtrusionAlongPathBuilder::weldTouchingProfiles(Body& body) const {
+    bool touching = false;
+    for (int i = path_.isClosed() ? 0 : 1; i < path_.count() && !touching; ++i)
+        touching = touch(path_[i - 1].profile, path_[i].profile);
+    if (!touching || !body.mergeCoincidentVertices()) return;
+
+    collapseNullEdges(body);
+    // A face left with one edge there and one back only joins the faces on its other sides.
+    for (Face* face : facesOf(body)) {
+        if (face->edgeCount() != 2) continue;
+        Edge* const there = face->edgeLoop();
+        there->addPartner(there->next());
+        face->deleteAllEdges();
+    }
+    body.deleteEmptyFaces();
+    body.deleteUnusedVerticesSurfacesCurves();
+    body.deleteFaceIntervalsAndPlanes();
+    body.modified();
+    body.setAEFAndBEFFlags(false);
 }
 
 }  // namespace Trivolex
