@@ -167,6 +167,7 @@ TEST(Boolean, EdgesThatPassWithinTheToleranceMeetInOneVertex) {
 
 /// A solid valid at level 2 whose volume is within `slack` of the given one.
 void expectValidWithVolume(const Body& body, double volume, double slack) {
+    EXPECT_EQ(structuralFault(body), "");
     EXPECT_TRUE(body.isValid(2));
     EXPECT_NEAR(enclosedVolume(body), volume, slack);
 }
@@ -202,6 +203,7 @@ TEST(Boolean, EdgesThatPassJustBeyondTheToleranceMeetWhereTheirFacesSayTheyDo) {
         const ErrorCode code = codeThrownBy([&] { common = cube() * tool(); });
         EXPECT_EQ(code, eOk);
         if (code != eOk) continue;
+        EXPECT_EQ(structuralFault(common), "");
         EXPECT_TRUE(common.isValid(2));
         expectValidWithVolume(cube() - tool(), 8 - enclosedVolume(common), slack);
         expectValidWithVolume(cube() + tool(), 8 + enclosedVolume(tool()) - enclosedVolume(common), slack);
@@ -220,6 +222,30 @@ TEST(Boolean, EdgesThatPassJustBeyondTheToleranceMeetWhereTheirFacesSayTheyDo) {
     ASSERT_EQ(codeThrownBy([&] { common = ball() * cone(); }), eOk);
     EXPECT_TRUE(common.isValid(2));
     expectValidWithVolume(ball() - cone(), enclosedVolume(ball()) - enclosedVolume(common), settling(ball(), cone()));
+}
+
+TEST(Boolean, AFaceThatGainsACornerJustOffItsPlaneIsFittedToItAfresh) {
+    // A side edge of the cone is split where the prism's loop passes 1.8e-6 from it, since the planes of both its
+    // faces come within gEpsAbs of that point. One of the two faces stays whole, with the new corner 7e-7 off its
+    // plane.
+    const auto cone = [] {
+        const Line3d axis(Point3d::kNull, Vector3d(-0.90975068421460348, 0.40953476002071854, -0.068080635321900215));
+        const Transf3d motion = Transf3d::translation({-0.055389116277645978, 0.49682188854296072, 0.495763845315083}) *
+                                Transf3d::rotation(axis, 5.6238469457085056);
+        return Body::cone(lineAlong({0, 0, -1}, {0, 0, 2.6320316563059589}), 0.55912642678514768, 0.3, 15) * motion;
+    };
+    const auto prism = [] {
+        const Line3d axis(Point3d::kNull, Vector3d(-0.74172951607033166, -0.13152391881829587, 0.65767680799063466));
+        const Transf3d motion = Transf3d::translation({-0.15743220503751054, -0.45128493233684697, -0.18822064616764}) *
+                                Transf3d::rotation(axis, 4.6438492985512676);
+        return Body::cylinder(lineAlong({0, 0, -1}, {0, 0, 1.3853367355612087}), 1.1432541001313563, 6) * motion;
+    };
+    const Body common = cone() * prism();
+    EXPECT_EQ(structuralFault(common), "");
+    EXPECT_TRUE(common.isValid(2));
+    const double slack = settling(cone(), prism()), volume = enclosedVolume(common);
+    expectValidWithVolume(cone() + prism(), enclosedVolume(cone()) + enclosedVolume(prism()) - volume, slack);
+    expectValidWithVolume(cone() - prism(), enclosedVolume(cone()) - volume, slack);
 }
 
 TEST(Boolean, FacesThatAreFlushButForNoiseAreCoplanar) {
