@@ -168,9 +168,11 @@ TEST(BooleanLimits, EdgesAtOneVertexOfAFace) {
         double volumeOfUnion;                                      // with 100 of them
     };
     const Case cases[] = {
-        // The fan floats inside the face, and its bridge to the boundary starts at the apex, its rightmost vertex.
+        // The fan floats inside the face, and its bridge to the boundary starts at the apex, which lies farthest along
+        // +x
+        // and +y.
         {1027, [&](int edges) { return std::pair(plate(), comb(edges / 2, down, edges % 2)); }, 503 - 1.0 / 50},
-        // The bridge from the section of a pin on the fan's left ends at the apex.
+        // The bridge from the section of one pin, left of the fan or below it, ends at the apex.
         {1028, [&](int edges) { return std::pair(plate(), together(comb(edges / 2, up, edges % 2), pins())); },
          504 - 1.0 / 50},
         // Once the fan is part of the top face, that face's loop passes the apex once beside each tooth, and a
