@@ -175,7 +175,8 @@ TEST(Hull, WrapsGridsWithNoiseAroundTheTolerance) {
     int cases = 0, flawed = 0;
     forEachSeed(200, [&](Random& random) {
         const double noise = std::pow(10, random.between(-9, -4));
-        Points points = moved(gridOf(random.integer(2, 5)), random.motion(10));
+        const Transf3d motion = random.motion(10);
+        Points points = moved(gridOf(random.integer(2, 5)), motion);
         for (Point3d& point : points) point += random.point(-noise, noise);
         Body hull;
         const ErrorCode code = codeThrownBy([&] { hull = hullOf(points); });
@@ -197,7 +198,8 @@ TEST(Hull, IsSoundOrRefusedForThinAndTinyClouds) {
             const Point3d p = random.point(-1, 1);
             return Point3d(p.x * size.x, p.y * size.y, p.z * size.z);
         };
-        const Points points = moved(drawn(random.integer(8, 40), draw), random.motion(1));
+        const Transf3d motion = random.motion(1);
+        const Points points = moved(drawn(random.integer(8, 40), draw), motion);
         const ErrorCode code = codeThrownBy([&] { expectHullOf(points, hullOf(points), 1); });
         const bool mayBeRefused = std::min({size.x, size.y, size.z}) < 100 * gEpsAbs;
         EXPECT_TRUE(code == eOk || (mayBeRefused && code == eAtLeast4NonCoplanarPointsRequired));

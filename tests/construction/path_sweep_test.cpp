@@ -137,8 +137,8 @@ TEST(PathSweep, MorphsBetweenDifferentCornerCounts) {
     expectSolid(given.build(awkwardMotion()), 12, 6 * polygonArea(1, 8));
 
     forEachSeed(10, [](Random& random) {
-        const Transf3d toEnd = Transf3d::translation({random.between(7, 12), 0, 8}) *
-                               Transf3d::rotation(Line3d::kYAxis, kHalfPi + random.between(-0.2, 0.2));
+        const Transf3d tilt = Transf3d::rotation(Line3d::kYAxis, kHalfPi + random.between(-0.2, 0.2));
+        const Transf3d toEnd = Transf3d::translation({random.between(7, 12), 0, 8}) * tilt;
         const Outline start = regularPolygon(random.integer(3, 9), 1), end = regularPolygon(random.integer(3, 9), 1.2);
         const Body body = Sweep{start, knee(fillet(4)), false, end.moved(toEnd), {}, true}.build(random.motion(20));
         expectSolid(body, 15, 65);

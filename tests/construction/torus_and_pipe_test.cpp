@@ -26,7 +26,8 @@ TEST(Torus, EveryKindInAnyPlacement) {
         {-0.5, 1, sheetVolume(0.5, 1, kTwoPi / 3, 2 * kTwoPi / 3, 8, 7), 50},
     };
     forEachSeed(4, [&](Random& random) {
-        const Line3d axis(random.point(-9, 9), random.direction() * 3);
+        const Vector3d direction = random.direction() * 3;
+        const Line3d axis(random.point(-9, 9), direction);
         for (const auto& [major, minor, volume, vertices] : kinds) {
             SCOPED_TRACE(major);
             const Body body = Body::torus(axis, major, minor, 8, 7);
@@ -107,10 +108,12 @@ TEST(Reducer, JoinsARectangleToACircle) {
     EXPECT_EQ(body.faceCount(), 14);
     for (const Face* face : facesOf(body)) EXPECT_EQ(face->surface() != nullptr, face->edgeCount() == 3);
     forEachSeed(8, [&](Random& random) {
-        const Vector3d shift(random.between(-9, 9), random.between(-9, 9), random.between(-9, 9));
+        const double shiftZ = random.between(-9, 9), shiftY = random.between(-9, 9), shiftX = random.between(-9, 9);
+        const Vector3d shift(shiftX, shiftY, shiftZ);
         const int approx = random.integer(4, 16), segments = (approx + 3) / 4 * 4;
-        const Circle3d slid(
-            lineAlong(Point3d(random.between(-1, 5), random.between(-1, 3), 4) + shift, random.direction()), 1);
+        const Vector3d normal = random.direction();
+        const double y = random.between(-1, 3), x = random.between(-1, 5);
+        const Circle3d slid(lineAlong(Point3d(x, y, 4) + shift, normal), 1);
         const Body placed = Body::rectangleToCircleReducer(Point3d(0, 0, 1) + shift, {4, 2}, slid, approx);
         expectSolid(placed, volume(segments));
         EXPECT_EQ(placed.faceCount(), segments + 6);

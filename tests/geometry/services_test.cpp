@@ -183,8 +183,12 @@ TEST(Clock, CountsSeconds) {
 TEST(BoxTree, FindsWhatAScanFinds) {
     forEachSeed(20, [](Random& random) {
         std::vector<Interval3d> boxes(random.integer(0, 300));
-        for (Interval3d& box : boxes) box = Interval3d(random.point(0, 10), random.between(0, 2));
-        const Interval3d region(random.point(0, 10), random.point(0, 10));
+        for (Interval3d& box : boxes) {
+            const double size = random.between(0, 2);
+            box = Interval3d(random.point(0, 10), size);
+        }
+        const Point3d corner = random.point(0, 10);
+        const Interval3d region(random.point(0, 10), corner);
 
         std::multiset<int> found, expected;
         BoxTree<Interval3d>(boxes, std::identity()).forEachOverlapping(region, [&](int position) {

@@ -231,8 +231,10 @@ double heightOverConvex(const Body& body, const Point3d& point) {
 
 TEST(Queries, AgreeWithTheOperandsOfCurvedBodies) {
     forEachSeed(20, [](Random& random) {
-        const Body ball = Body::sphere(random.point(-0.3, 0.3), 1, random.integer(4, 16));
-        const Body cone = Body::cone(Line3d(random.point(-1.5, 0), random.point(0.1, 1.5)), 0.6, 0.2, 9);
+        const int approx = random.integer(4, 16);
+        const Body ball = Body::sphere(random.point(-0.3, 0.3), 1, approx);
+        const Point3d tip = random.point(0.1, 1.5);
+        const Body cone = Body::cone(Line3d(random.point(-1.5, 0), tip), 0.6, 0.2, 9);
         const Body body = ball.copy() - cone.copy();
         // Nothing within the tolerance of either operand's boundary, where a piece of a segment may be that short.
         const auto expected = [&](const Point3d& point) -> std::optional<PointInBodyLocation> {
@@ -241,7 +243,8 @@ TEST(Queries, AgreeWithTheOperandsOfCurvedBodies) {
             return overBall < 0 && overCone > 0 ? kPointInside : kPointOutside;
         };
         for (int i = 0; i < 30; ++i) {
-            const Line3d ray(random.point(-1, 1), random.point(-1, 1));
+            const Point3d end = random.point(-1, 1);
+            const Line3d ray(random.point(-1, 1), end);
             std::vector<Point3d> points;
             std::vector<PointInBodyLocation> locations;
             body.classifyLineSegment(ray.point, ray.point + ray.dir, points, locations);

@@ -195,7 +195,10 @@ TEST(Slice, AgreesWithTheCells) {
         const CellModel model(random);
         const Body body = model.body();
         for (int i = 0; i < 20; ++i) {
-            const auto small = [&] { return double(random.integer(-1, 1) * random.integer(1, i % 2 + 1)); };
+            const auto small = [&] {
+                const int sign = random.integer(-1, 1);
+                return double(sign * random.integer(1, i % 2 + 1));
+            };
             const Vector3d normal = i % 5 ? Vector3d{small(), small(), small()} : random.direction();
             if (normal.isNull()) continue;
             const Point3d through = CellModel::halfGridPoint(random);
@@ -235,7 +238,8 @@ TEST(Slice, AgreesWithTheCells) {
 TEST(Slice, AreasOfCurvedBodiesAddUp) {
     forEachSeed(30, [](Random& random) {
         const Body ball = Body::sphere(Point3d::kNull, 1, 4 * random.integer(1, 5));
-        const Body cone = Body::cone(Line3d(random.point(-1.2, 0), random.point(0.1, 1.2)), 0.6, 0.2, 9);
+        const Point3d tip = random.point(0.1, 1.2);
+        const Body cone = Body::cone(Line3d(random.point(-1.2, 0), tip), 0.6, 0.2, 9);
         const Body rest = ball.copy() - cone.copy(), common = ball.copy() * cone.copy();
         const std::vector<Vertex*> vertices = snapshot(verticesOf(rest));
         for (int i = 0; i < 10; ++i) {

@@ -137,15 +137,18 @@ TEST(Stitching, RestoresBooleanResults) {
     forEachSeed(60, [](Random& random) {
         const CellModel model(random);
         Body body = jumbledFaces(polygonsOf(model.body()), random);
-        body.stitchFaces(random.integer(0, 1), true, random.integer(0, 1));
+        const bool closeHoles = random.integer(0, 1);
+        body.stitchFaces(random.integer(0, 1), true, closeHoles);
         EXPECT_THAT(body, IsValidSolidOfVolume(model.volume()));
     });
 }
 
 TEST(Stitching, RestoresCurvedBodiesThatLackAFace) {
     forEachSeed(20, [](Random& random) {
-        const Body solid = Body::sphere(random.point(-0.2, 0.2), 2, random.integer(8, 16)) -
-                           Body::cylinder(Line3d(random.point(-0.5, 0), random.point(0.1, 3)), 0.4, 7);
+        const Point3d top = random.point(0.1, 3);
+        Body drill = Body::cylinder(Line3d(random.point(-0.5, 0), top), 0.4, 7);
+        const int approx = random.integer(8, 16);
+        const Body solid = Body::sphere(random.point(-0.2, 0.2), 2, approx) - drill;
         Polygons polygons = polygonsOf(solid);
         polygons.erase(std::ranges::min_element(polygons, {}, &Polygon::size));
         Body body = jumbledFaces(polygons, random);

@@ -113,7 +113,8 @@ TEST(Terrain, HeightFieldsHaveTheVolumeOfTheirColumns) {
     forEachSeed(200, [](Random& random) {
         const int size = random.integer(2, 8);
         const double density = random.between(0.4, 1), altitude = random.between(-20, 20);
-        const Transf3d turn = Transf3d::rotation(Line3d::kZAxis, random.integer(0, 1) * random.between(0, kTwoPi));
+        const int turns = random.integer(0, 1);
+        const Transf3d turn = Transf3d::rotation(Line3d::kZAxis, turns * random.between(0, kTwoPi));
         std::vector<Point3d> grid;
         for (int i = 0; i < sqr(size + 1); ++i)
             grid.push_back(turn * Point3d(i % (size + 1), i / (size + 1), altitude + random.between(0, 2)));

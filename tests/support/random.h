@@ -8,6 +8,10 @@
 
 namespace Trivolex {
 
+/// Draw each number in a statement of its own, or within the braces of one initializer: compilers evaluate the
+/// arguments of a call and the operands of an operator in different orders, and a seed would name another case under
+/// each. Where a call drew several, they are now drawn from its last argument to its first, as GCC drew them, so that
+/// the seeds kept their cases.
 class Random {
 public:
     explicit Random(std::uint64_t seed) : engine_(seed) {}

@@ -63,6 +63,7 @@ private:
 
     // classify.cpp
     void classifyFaces();
+    void checkSetAsideFaces() const;
     void joinFaceRing();
     void takeSidesFromSetAside(Face* face);
     void decideByVertex(Face* face);

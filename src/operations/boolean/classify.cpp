@@ -54,6 +54,7 @@ Evidence markFromIntersectionEdge(const Edge* edge, const CrossingLine& line) {
 }  // namespace
 
 void BooleanAlgorithm::classifyFaces() {
+    checkSetAsideFaces();
     joinFaceRing();
     for (Face* face : faceRing_) {
         takeSidesFromSetAside(face);
@@ -74,6 +75,24 @@ void BooleanAlgorithm::classifyFaces() {
     forEachUndecided([this](Face* face) { decideByVertex(face); });
     if (!cuttingFace_) forEachUndecided([this](Face* face) { decideByRays(face); });
     throwUnless(queue_.size() == faceRing_.size(), cuttingFace_ ? eFaceInCuttingPlane : eNoFaceDecided);
+}
+
+/// A face that was set aside passes its side on without being walked piece by piece, but the limits on the length of
+/// a loop and on the size of a partner ring hold for it as for any other, and before anything else is classified.
+void BooleanAlgorithm::checkSetAsideFaces() const {
+    for (const Face* face : setAside_) {
+        int length = 0;
+        for ([[maybe_unused]] const Edge* edge : loopOf(face))
+            throwUnless(++length <= kMostEdgesInPiece, ePieceTooLarge);
+        for (const Edge* edge : loopOf(face)) {
+            if (isOnIntersection(edge)) continue;
+            int ringSize = 1;
+            for (const Edge* partner : partnersOf(edge)) {
+                throwUnless(++ringSize <= kMostPartners, eTooManyPartners);
+                throwUnless(!isOnIntersection(partner), eIntersectionEdgeInOrdinaryRing);
+            }
+        }
+    }
 }
 
 void BooleanAlgorithm::joinFaceRing() {

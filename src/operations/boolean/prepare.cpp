@@ -7,11 +7,7 @@ void clearMarks(Face* face, bool isOfA) {
     face->setFlagOff(kFaceMarks);
     face->setFlag(kFaceOfA, isOfA);
     face->id.clear();
-    int length = 0;
-    for (Edge* edge : loopOf(face)) {
-        edge->setFlagOff(kEdgeMarks);
-        throwUnless(++length <= kMostEdgesInPiece, ePieceTooLarge);
-    }
+    for (Edge* edge : loopOf(face)) edge->setFlagOff(kEdgeMarks);
 }
 
 }  // namespace

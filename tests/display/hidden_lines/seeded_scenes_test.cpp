@@ -48,7 +48,8 @@ void addBlocks(std::deque<Body>& bodies, Random& random) {
     const bool isUnited = random.integer(0, 1);
     for (int cell = 0; cell < 27; ++cell) {
         if (cell != 13 && random.integer(0, 2) != 0) continue;
-        const Vector3d size(random.integer(1, 3) == 1 ? 0.5 : 1, 1, random.integer(1, 3) == 1 ? 0.5 : 1);
+        const double height = random.integer(1, 3) == 1 ? 0.5 : 1, width = random.integer(1, 3) == 1 ? 0.5 : 1;
+        const Vector3d size(width, 1, height);
         Body& body = bodies[random.integer(0, 2)];
         Body block = Body::box(cornerOfCell(cell, 3), size);
         body = isUnited ? body + block : body.combine(block);
@@ -65,7 +66,10 @@ Body anySolid(Random& random) {
     switch (random.integer(0, 6)) {
         case 0: return cube();
         case 1: return Body::sphere(Point3d::kNull, 0.95, random.integer(4, 12));
-        case 2: return Body::cone(axis, 0.7, random.integer(0, 2) * 0.3, random.integer(4, 12));
+        case 2: {
+            const int approx = random.integer(4, 12);
+            return Body::cone(axis, 0.7, random.integer(0, 2) * 0.3, approx);
+        }
         case 3: return cube() - rod(random.integer(0, 9) == 0 ? 70 : 9);
         case 4: return cube() + rod(7);
         case 5: return Body::torus(Line3d::kZAxis, 0.65, 0.3, 9, 6);

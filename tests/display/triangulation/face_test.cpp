@@ -176,9 +176,10 @@ TEST(FaceTriangulation, TilesGridPatchesWithNoiseAroundTheTolerance) {
     forEachSeed(300, [](Random& random) {
         const Body body = sheet(gridPatch(random, random.integer(3, 300)));
         const double noise = std::pow(10, random.between(-9, -4));
-        for (Vertex* vertex : verticesOf(body))
-            vertex->setPoint(vertex->point() +
-                             Vector3d(random.between(-noise, noise), random.between(-noise, noise), 0));
+        for (Vertex* vertex : verticesOf(body)) {
+            const double dy = random.between(-noise, noise), dx = random.between(-noise, noise);
+            vertex->setPoint(vertex->point() + Vector3d(dx, dy, 0));
+        }
         expectTiling(body, triangulated(body, kTriangles).pieces);
     });
 }
