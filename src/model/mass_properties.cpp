@@ -1,4 +1,5 @@
 // Integrals over faces and bodies. Each loop is a fan of triangles, in which bridges cancel.
+#include "model/mass_properties.h"
 #include "model/traversal.h"
 
 namespace Trivolex {
@@ -20,10 +21,7 @@ double productIntegral(const Point3d& a, const Point3d& b, const Point3d& c, int
 
 double Body::volume() const {
     double sum = 0;
-    for (const Face* face : facesOf(*this)) {
-        const double area = face->area();
-        sum -= area * face->plane().d;
-    }
+    for (const Face* face : facesOf(*this)) sum += tripleConeVolume(face);
     return sum / 3;
 }
 

@@ -49,10 +49,15 @@ Body& Body::negate() {
 
 Body& Body::transform(const Transf3d& transform) {
     if (transform.isIdentity()) return *this;
-    if (!transform.isEqualScalingOrthogonal())
-        deleteVertexSurfaceData();  // normals do not follow a stretch as vectors do
-    for (Vertex* vertex : verticesOf(*this)) vertex->transform(transform);
-    deleteFaceIntervalsAndPlanes();
+    const bool keepsNormals = transform.isEqualScalingOrthogonal();  // normals do not follow a stretch as vectors do
+    // The two lists are walked in step, so that the wait for the next vertex overlaps that for the next face.
+    walkInStep(
+        verticesOf(*this),
+        [&](Vertex* vertex) {
+            if (!keepsNormals) vertex->deleteVertexSurfaceData();
+            vertex->transform(transform);
+        },
+        facesOf(*this), [](const Face* face) { face->modified(); });
     transformSurfacesAndCurves(transform, *this);
     if (transform.isMirror()) negate().flipFlag(kBodyNegated);
     setFlagOff(kBodyIntervalValid);

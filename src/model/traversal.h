@@ -176,6 +176,19 @@ auto firstOf(Walk<Cursor> range, auto accept) -> decltype(Cursor::current) {
     return nullptr;
 }
 
+/// Visits the elements of two independent ranges alternately, each in its own order, until both are done. A walk of
+/// a linked list waits on memory for every link; two walks in step wait for two links at a time. Each link is read
+/// before its element is visited, so the visits must not relink what they are given.
+template <class CursorA, class CursorB>
+void walkInStep(Walk<CursorA> a, auto visitA, Walk<CursorB> b, auto visitB) {
+    auto nextA = a.begin();
+    auto nextB = b.begin();
+    while (nextA != a.end() || nextB != b.end()) {
+        if (nextA != a.end()) visitA(*nextA++);
+        if (nextB != b.end()) visitB(*nextB++);
+    }
+}
+
 // ---- Single half-edges
 
 inline Vertex* endOf(const Edge* edge) { return edge->next()->vertex(); }

@@ -1,5 +1,6 @@
 // The validity check. The body may come from a hostile file, so no link is followed before it is known to be sound.
 #include "geometry/skew_order.h"
+#include "model/mass_properties.h"
 #include "model/shells.h"
 #include "model/traversal.h"
 #include "operations/pointer_set.h"
@@ -48,9 +49,9 @@ public:
         require(!hasCoincidentVertices());
         checkFaces();
         checkRings();
-        for (const Face* face : facesOf(body_)) require(!face->isSelfIntersecting());
+        const double volume = checkFacesAreSimple();
         checkEverythingIsUsed();
-        require(body_.isNegated() ? body_.volume() < -smallestVolume() : body_.volume() > smallestVolume());
+        require(body_.isNegated() ? volume < -smallestVolume() : volume > smallestVolume());
         if (level < kThoroughLevel) return;
         require(!isBodySelfIntersecting(&body_));
         checkShellNesting();
@@ -63,11 +64,15 @@ private:
 
     /// Afterwards every list is known to end, and every loop to close.
     void collectEntities() {
-        for (const Face* face : facesOf(body_)) {
+        const auto collectFace = [&](const Face* face) {
             require(faces_.insert(face) && face->edgeLoop());
             for (const Edge* edge : loopOf(face)) require(edges_.insert(edge) && edge->next());
-        }
-        for (const Vertex* vertex : verticesOf(body_)) require(vertices_.insert(vertex) && vertex->point().isValid());
+        };
+        const auto collectVertex = [&](Vertex* vertex) {
+            require(vertices_.insert(vertex) && vertex->point().isValid());
+            vertex->setFlagOff(kUsed);  // for checkFaces, which would otherwise walk the list again to clear it
+        };
+        walkInStep(facesOf(body_), collectFace, verticesOf(body_), collectVertex);
         for (const Surface* surface : surfacesOf(body_)) require(surfaces_.insert(surface));
         for (const Curve* curve : curvesOf(body_)) require(curves_.insert(curve));
     }
@@ -83,7 +88,6 @@ private:
 
     /// Also marks what the faces use, and refreshes their planes.
     void checkFaces() {
-        body_.setVertexFlags(kOff, kUsed);
         body_.setSurfaceFlags(kOff, kUsed);
         body_.setCurveFlags(kOff, kUsed);
         for (const Face* face : facesOf(body_)) {
@@ -136,6 +140,17 @@ private:
             member->setFlagOff(kEdgeRingPending);
         }
         require(!edge->isBridge() || edge->face()->plane().isEqual(faceAcross(edge)->plane()));
+    }
+
+    /// Throws if a face crosses itself, and returns the volume of the body. Both walk every loop, so they share one
+    /// walk, which finds each loop still in the cache.
+    double checkFacesAreSimple() const {
+        double sum = 0;
+        for (const Face* face : facesOf(body_)) {
+            require(!face->isSelfIntersecting());
+            sum += tripleConeVolume(face);
+        }
+        return sum / 3;
     }
 
     void checkEverythingIsUsed() const {

@@ -21,6 +21,22 @@ Body weldedCubes(std::initializer_list<Point3d> corners) {
     return all;
 }
 
+TEST(Walks, InStepTakeTheWholeOfBothListsEachInItsOrder) {
+    const Body box = unitCube();  // 8 vertices and 6 faces, so the shorter list ends first
+    std::vector<Vertex*> vertices;
+    std::vector<Face*> faces;
+    const auto takeVertex = [&](Vertex* vertex) { vertices.push_back(vertex); };
+    const auto takeFace = [&](Face* face) { faces.push_back(face); };
+    walkInStep(verticesOf(box), takeVertex, facesOf(box), takeFace);
+    EXPECT_EQ(vertices, snapshot(verticesOf(box)));
+    EXPECT_EQ(faces, snapshot(facesOf(box)));
+    faces.clear();
+    vertices.clear();
+    walkInStep(facesOf(box), takeFace, verticesOf(box), takeVertex);
+    EXPECT_EQ(vertices, snapshot(verticesOf(box)));
+    EXPECT_EQ(faces, snapshot(facesOf(box)));
+}
+
 TEST(Bodies, MoveWhenCopied) {
     Body other;
     Body first = unitCube();

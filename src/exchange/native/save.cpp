@@ -9,8 +9,13 @@ namespace {
 
 /// Gives each entity that others refer to its position in its list.
 Counts numberEntities(const Body& body) {
-    Counts counts{.vertices = 0, .edges = body.edgeCount(), .faces = body.faceCount(), .surfaces = 0, .curves = 0};
-    for (const Vertex* vertex : verticesOf(body)) vertex->index.setNumber(counts.vertices++);
+    Counts counts{.vertices = 0, .edges = 0, .faces = 0, .surfaces = 0, .curves = 0};
+    const auto number = [&](const Vertex* vertex) { vertex->index.setNumber(counts.vertices++); };
+    const auto count = [&](const Face* face) {
+        ++counts.faces;
+        counts.edges += countOf(loopOf(face));
+    };
+    walkInStep(verticesOf(body), number, facesOf(body), count);
     for (const Surface* surface : surfacesOf(body)) surface->index = counts.surfaces++;
     for (const Curve* curve : curvesOf(body)) curve->index = counts.curves++;
     return counts;
