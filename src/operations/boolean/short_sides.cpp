@@ -19,13 +19,14 @@ bool isNearLine(Point2d point, Point2d a, Point2d b) {
 /// that one of its ends lies on the line of the other's neighbour.
 bool isNegligible(const Edge* side) {
     const Edge *before = side->prev(), *after = side->next();
-    // Neighbours that share a vertex, as in a triangle or where a loop passes a corner twice, are the check's to judge.
-    if (before->vertex() == endOf(after) || before->vertex() == after->vertex()) return false;
+    // Where the four corners are not all different, as in a triangle or where the loop turns back or passes a corner
+    // twice, the face's check judges by other rules.
+    const Vertex *from = before->vertex(), *start = side->vertex(), *end = endOf(side), *to = endOf(after);
+    if (from == end || from == to || start == to) return false;
     if (side->isBridge() || before->isBridge() || after->isBridge()) return false;
     const PlaneProjection flat(side->face()->plane().normal);
-    const Point2d from = flat(before->point()), start = flat(side->point()), end = flat(endPointOf(side)),
-                  to = flat(endPointOf(after));
-    return doIntersect(from, start, end, to) && (isNearLine(end, from, start) || isNearLine(start, end, to));
+    const Point2d w = flat(from->point()), p = flat(start->point()), q = flat(end->point()), c = flat(to->point());
+    return doIntersect(w, p, q, c) && (isNearLine(q, w, p) || isNearLine(p, q, c));
 }
 
 /// The faces that the start of the half-edge comes to lie in, apart from the two that hold the half-edge.
@@ -38,39 +39,94 @@ std::vector<Face*> otherFacesAtStart(const Edge* edge) {
     return faces;
 }
 
-/// Whether the end of the half-edge lies within the tolerance of every other face at its start, and in none of them,
-/// so that the start can move there.
-bool canMoveStartToEnd(const Edge* edge) {
+/// Whether the start of the half-edge can move to its end: the end lies in none of the other faces at the start, and
+/// within the tolerance of each, either of its plane as it is or of the plane fitted afresh to its corners.
+bool canMoveStartToEnd(Edge* edge, bool refit) {
+    const std::vector<Face*> faces = otherFacesAtStart(edge);
     const Vertex* end = endOf(edge);
-    return std::ranges::all_of(otherFacesAtStart(edge), [end](const Face* face) {
-        return std::abs(face->plane().dist(end->point())) <= gEpsAbs &&
-               !firstOf(loopOf(face), [end](const Edge* side) { return side->vertex() == end; });
-    });
+    for (const Face* face : faces)
+        if (firstOf(loopOf(face), [end](const Edge* side) { return side->vertex() == end; })) return false;
+    if (!refit)
+        return std::ranges::all_of(
+            faces, [end](const Face* face) { return std::abs(face->plane().dist(end->point())) <= gEpsAbs; });
+
+    Vertex* const start = edge->vertex();
+    const Point3d was = start->point();
+    start->setPoint(end->point());
+    for (Face* face : faces) face->modified();
+    const bool planar = std::ranges::all_of(faces, [](const Face* face) { return face->isPlanar(); });
+    start->setPoint(was);
+    for (Face* face : faces) face->modified();
+    return planar;
 }
 
-/// Shrinks the side to one of its ends, where the other one lies on every face of it within the tolerance. Returns
-/// whether it did.
-bool weldEnds(Edge* side) {
+/// Whether the face is a triangle whose other two sides, once the side goes, can become one edge between the faces
+/// across them.
+bool canFold(const Face* face, const Edge* side) {
+    if (face->edgeCount() > 3) return true;
+    const Edge *a = side->next(), *b = a->next();
+    return a->isManifold() && b->isManifold() && !a->isBridge() && !b->isBridge() && faceAcross(a) != faceAcross(b);
+}
+
+/// What remains of a triangle whose side has shrunk away: two half-edges between the same two vertices. The faces
+/// across them become neighbours, and the face goes.
+void fold(Face* face, Body& result, TopologyChangeCallback* callback) {
+    Edge *a = face->edgeLoop(), *b = a->next();
+    Edge *across = a->partner(), *other = b->partner();
+    a->removePartner();
+    b->removePartner();
+    across->addPartner(other);
+    if (across->isApprox() != other->isApprox()) {
+        across->setApproxFlag(kOff);
+        other->setApproxFlag(kOff);
+    }
+    delete a;
+    delete b;
+    face->setEdgeLoop(nullptr);
+    if (callback) callback->entityDeleted(face);
+    result.deleteFace(face);
+}
+
+/// Shrinks the side to one of its ends. Returns whether it could.
+bool weldEnds(Edge* side, bool refit, Body& result, TopologyChangeCallback* callback) {
     Edge* const partner = side->partner();
-    if (!side->isManifold() || side->face()->edgeCount() < 4 || partner->face()->edgeCount() < 4) return false;
+    if (!side->isManifold() || !canFold(side->face(), side) || !canFold(partner->face(), partner)) return false;
     Edge* shrunk = nullptr;  // to its start
-    if (canMoveStartToEnd(partner))
+    if (canMoveStartToEnd(partner, refit))
         shrunk = side;
-    else if (canMoveStartToEnd(side))
+    else if (canMoveStartToEnd(side, refit))
         shrunk = partner;
     if (!shrunk) return false;
 
     std::vector<Face*> faces = otherFacesAtStart(shrunk->partner());
-    faces.push_back(side->face());
-    faces.push_back(partner->face());
+    Face* const holders[] = {side->face(), partner->face()};
     shrunk->collapse();
     for (Face* face : faces) face->modified();
+    for (Face* face : holders) {
+        face->modified();
+        if (face->edgeCount() == 2) fold(face, result, callback);
+    }
     return true;
 }
 
-/// Twice the area of the triangle, along the normal.
-double doubleArea(const Point3d& a, const Point3d& b, const Point3d& c, const Vector3d& normal) {
-    return tripleProduct(b - a, c - a, normal);
+/// Twice the area of the triangle of the half-edge and the next one, along the face's normal, if the rest of the face
+/// stays apart from the faces across the two: each of those lies farther than the tolerance from the corner of the
+/// triangle that it lacks. Else 0.
+double areaToCutOff(const Edge* first) {
+    const Edge* second = first->next();
+    const Point3d &a = first->point(), &b = second->point(), &c = endPointOf(second);
+    if (std::abs(faceAcross(first)->plane().dist(c)) <= gEpsAbs ||
+        std::abs(faceAcross(second)->plane().dist(a)) <= gEpsAbs)
+        return 0;
+    return tripleProduct(b - a, c - a, first->face()->plane().normal);
+}
+
+/// Cuts the side off with one of its neighbours, as a triangle, and returns the triangle, or null.
+Face* cutOff(Edge* side, Body& result) {
+    const double withBefore = areaToCutOff(side->prev()), withAfter = areaToCutOff(side);
+    if (std::max(withBefore, withAfter) <= 2 * gEpsAbsSqrd) return nullptr;
+    Edge* const first = withBefore > withAfter ? side->prev() : side;
+    return first->face()->split(first->next()->next(), first, &result);
 }
 
 }  // namespace
@@ -80,18 +136,16 @@ void BooleanAlgorithm::cutOffShortSides(Body& result) const {
     for (Face* face : facesOf(result)) {
         if (face->isFlagOn(kFaceSetAside) || !face->isPlanar()) continue;
         while (Edge* side = firstOf(loopOf(face), isNegligible)) {
-            if (weldEnds(side)) {
+            // Moving no point comes before moving one off a plane.
+            if (weldEnds(side, false, result, callback_)) {
                 welded = true;
-                continue;
+            } else if (Face* triangle = cutOff(side, result)) {
+                if (callback_) callback_->faceCreatedFrom(face, triangle);
+            } else if (weldEnds(side, true, result, callback_)) {
+                welded = true;
+            } else {
+                break;
             }
-            // Else the triangle of the side and the neighbour that makes the larger one, if it lies inside the face.
-            const Vector3d& normal = face->plane().normal;
-            const double withBefore = doubleArea(side->prev()->point(), side->point(), endPointOf(side), normal);
-            const double withAfter = doubleArea(side->point(), endPointOf(side), endPointOf(side->next()), normal);
-            Edge* const first = withBefore > withAfter ? side->prev() : side;
-            if (std::max(withBefore, withAfter) <= 2 * gEpsAbsSqrd) break;
-            Face* const triangle = face->split(first->next()->next(), first, &result);
-            if (callback_) callback_->faceCreatedFrom(face, triangle);
         }
     }
     if (!welded) return;
