@@ -39,25 +39,14 @@ std::vector<Face*> otherFacesAtStart(const Edge* edge) {
     return faces;
 }
 
-/// Whether the start of the half-edge can move to its end: the end lies in none of the other faces at the start, and
-/// within the tolerance of each, either of its plane as it is or of the plane fitted afresh to its corners.
-bool canMoveStartToEnd(Edge* edge, bool refit) {
-    const std::vector<Face*> faces = otherFacesAtStart(edge);
+/// Whether the start of the half-edge can move to its end: the end lies within the tolerance of every other face at
+/// the start, and in none of them.
+bool canMoveStartToEnd(const Edge* edge) {
     const Vertex* end = endOf(edge);
-    for (const Face* face : faces)
-        if (firstOf(loopOf(face), [end](const Edge* side) { return side->vertex() == end; })) return false;
-    if (!refit)
-        return std::ranges::all_of(
-            faces, [end](const Face* face) { return std::abs(face->plane().dist(end->point())) <= gEpsAbs; });
-
-    Vertex* const start = edge->vertex();
-    const Point3d was = start->point();
-    start->setPoint(end->point());
-    for (Face* face : faces) face->modified();
-    const bool planar = std::ranges::all_of(faces, [](const Face* face) { return face->isPlanar(); });
-    start->setPoint(was);
-    for (Face* face : faces) face->modified();
-    return planar;
+    return std::ranges::all_of(otherFacesAtStart(edge), [end](const Face* face) {
+        return std::abs(face->plane().dist(end->point())) <= gEpsAbs &&
+               !firstOf(loopOf(face), [end](const Edge* side) { return side->vertex() == end; });
+    });
 }
 
 /// Whether the face is a triangle whose other two sides, once the side goes, can become one edge between the faces
@@ -87,14 +76,14 @@ void fold(Face* face, Body& result, TopologyChangeCallback* callback) {
     result.deleteFace(face);
 }
 
-/// Shrinks the side to one of its ends. Returns whether it could.
-bool weldEnds(Edge* side, bool refit, Body& result, TopologyChangeCallback* callback) {
+/// Shrinks the side to one of its ends, where that lies on the other end's faces. Returns whether it could.
+bool weldEnds(Edge* side, Body& result, TopologyChangeCallback* callback) {
     Edge* const partner = side->partner();
     if (!side->isManifold() || !canFold(side->face(), side) || !canFold(partner->face(), partner)) return false;
     Edge* shrunk = nullptr;  // to its start
-    if (canMoveStartToEnd(partner, refit))
+    if (canMoveStartToEnd(partner))
         shrunk = side;
-    else if (canMoveStartToEnd(side, refit))
+    else if (canMoveStartToEnd(side))
         shrunk = partner;
     if (!shrunk) return false;
 
@@ -136,13 +125,10 @@ void BooleanAlgorithm::cutOffShortSides(Body& result) const {
     for (Face* face : facesOf(result)) {
         if (face->isFlagOn(kFaceSetAside) || !face->isPlanar()) continue;
         while (Edge* side = firstOf(loopOf(face), isNegligible)) {
-            // Moving no point comes before moving one off a plane.
-            if (weldEnds(side, false, result, callback_)) {
+            if (weldEnds(side, result, callback_)) {
                 welded = true;
             } else if (Face* triangle = cutOff(side, result)) {
                 if (callback_) callback_->faceCreatedFrom(face, triangle);
-            } else if (weldEnds(side, true, result, callback_)) {
-                welded = true;
             } else {
                 break;
             }
