@@ -209,6 +209,16 @@ TEST(Boolean, ASideTooShortToKeepItsNeighboursApartGoes) {
         expectSoundBooleans(large, small);
     }
     {
+        SCOPED_TRACE("a corner of a tetrahedron lies just beyond the tolerance under the top of a box");
+        // One of its edges passes through the top 1.41e-6 from the corner, and the next corner lies in the top, so
+        // the short side has a triangle on one side.
+        const Point3d corner(0.0046760882636415427, -0.047101030084529441, -1.007478141063304e-06);
+        const Body tetrahedron = Body::tetrahedron(corner, {-0.77205741604943223, 1.5728239461495988, 0},
+                                                   {0.91486114857385004, 0.32811165239111961, 1.0001877127780534},
+                                                   {0.56587640826204222, -1.968594190797115, -0.69028175211754028});
+        expectSoundBooleans(box(-3, -3, -3, 3, 3, 0), tetrahedron);
+    }
+    {
         SCOPED_TRACE("a cut ends 1.9e-6 from a corner of a cylinder's cap");
         const Transf3d motion = motionOfRows({
             {-0.34288727716190109, 0.8912163308116019, 0.29692047227364288, 2.2409821956821041},
