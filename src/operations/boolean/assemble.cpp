@@ -36,8 +36,12 @@ std::vector<Edge*> finishEdges(const Body& result) {
     std::vector<Edge*> intersectionEdges;
     for (const Face* face : facesOf(result)) {
         const bool mayHaveChanged = face->isFlagOff(kFaceSetAside);
-        if (mayHaveChanged) face->deleteInterval();
-        face->deleteProjInterval();
+        // The cut may have given the face corners that lie off its plane by as much as the tolerance allows, so its
+        // plane is fitted to its corners afresh, and its box with it.
+        if (mayHaveChanged)
+            face->modified();
+        else
+            face->deleteProjInterval();
         for (Edge* edge : loopOf(face)) {
             throwUnless(edge->face() == face, eEdgeInWrongFace);
             throwUnless(!isFree(edge), eFreeEdgeInResult);

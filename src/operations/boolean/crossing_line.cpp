@@ -21,12 +21,24 @@ bool liesInPlaneOf(const Face* face, const Face* other) {
     return !firstOf(loopOf(face), [&](const Edge* edge) { return std::abs(plane.dist(edge->point())) > gEpsAbs; });
 }
 
-/// Whether the point lies within gEpsAbs of the inside of the half-edge, and farther than that from its ends.
+/// Whether the point lies beside the inside of the half-edge, farther than gEpsAbs from its ends, and either within
+/// gEpsAbs of the edge or within gEpsAbs of the plane of every face along it, where those faces do not meet flat. In
+/// the second case each of them counts the point as lying on its plane, so each of their pairs with other faces will
+/// take the edge through it.
 bool passesThrough(const Edge* edge, const Point3d& point) {
     const Vector3d along = edge->vector();
     const double fraction = (point - edge->point()) % along / along.lengthSqrd();
-    return 0 < fraction && fraction < 1 && pointAlong(edge, fraction).isEqual(point) && !point.isEqual(edge->point()) &&
-           !point.isEqual(endPointOf(edge));
+    if (!(0 < fraction && fraction < 1) || point.isEqual(edge->point()) || point.isEqual(endPointOf(edge)))
+        return false;
+    if (pointAlong(edge, fraction).isEqual(point)) return true;
+    const Vector3d& normal = edge->face()->plane().normal;
+    bool meetsAtAnAngle = false;
+    for (const Edge* member : ringOf(edge)) {
+        const Plane& plane = member->face()->plane();
+        if (std::abs(plane.dist(point)) > gEpsAbs) return false;
+        meetsAtAnAngle = meetsAtAnAngle || !meetFlat(normal, plane.normal);
+    }
+    return meetsAtAnAngle;
 }
 
 }  // namespace

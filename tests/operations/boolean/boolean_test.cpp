@@ -239,6 +239,89 @@ TEST(Boolean, ASideTooShortToKeepItsNeighboursApartGoes) {
     }
 }
 
+/// A solid valid at level 2 whose volume is within `slack` of the given one.
+void expectValidWithVolume(const Body& body, double volume, double slack) {
+    EXPECT_EQ(structuralFault(body), "");
+    EXPECT_TRUE(body.isValid(2));
+    EXPECT_NEAR(enclosedVolume(body), volume, slack);
+}
+
+/// How far the tolerance may let the volume of a Boolean of these operands drift: their boundaries may settle by
+/// gEpsAbs each.
+double settling(const Body& a, const Body& b) {
+    double area = 0;
+    for (const Body* body : {&a, &b})
+        for (const Face* face : facesOf(*body)) area += face->area();
+    return 2 * gEpsAbs * area;
+}
+
+TEST(Boolean, EdgesThatPassJustBeyondTheToleranceMeetWhereTheirFacesSayTheyDo) {
+    // An edge of the tetrahedron passes a little more than gEpsAbs above the top front edge of the box, yet within
+    // gEpsAbs of the planes of the box's faces there, or the other way round.
+    const struct {
+        Vector3d along;
+        double gap;  // in tolerances, along the bisector of the box's two faces
+    } kCases[] = {
+        {{0.1, 1, -2}, 1.42}, {{0.1, 1, -2}, 1.5}, {{0.3, 1, -3}, 1.1}, {{0.3, 1, -3}, 1.18}, {{0, 1, -3}, 1.02}};
+    for (const auto& testCase : kCases) {
+        const Vector3d along = testCase.along;
+        SCOPED_TRACE(testing::PrintToString(along) + " " + std::to_string(testCase.gap));
+        const double offset = testCase.gap * gEpsAbs / std::sqrt(2.0);
+        const Point3d near(1, -offset, 2 + offset);
+        const auto cube = [] { return box(0, 0, 0, 2, 2, 2); };
+        const auto tool = [&] {
+            return Body::tetrahedron(near - along * 1.5, near + along * 1.5, {-0.5, -1.2, 3.3}, {2.6, -0.8, 3.6});
+        };
+        const double slack = settling(cube(), tool());
+        Body common;
+        const ErrorCode code = codeThrownBy([&] { common = cube() * tool(); });
+        EXPECT_EQ(code, eOk);
+        if (code != eOk) continue;
+        EXPECT_EQ(structuralFault(common), "");
+        EXPECT_TRUE(common.isValid(2));
+        expectValidWithVolume(cube() - tool(), 8 - enclosedVolume(common), slack);
+        expectValidWithVolume(cube() + tool(), 8 + enclosedVolume(tool()) - enclosedVolume(common), slack);
+    }
+
+    // A meridian of the ball passes 1.2 gEpsAbs from an edge along the cone.
+    const auto ball = [] {
+        return Body::sphere({-0.22274868401627507, -0.21128720082813329, -0.15951086129434214}, 1, 11);
+    };
+    const auto cone = [] {
+        const Point3d from(-0.15804310254053977, -1.311513411809426, -0.74288322345672286),
+            to(0.7181799315502021, 0.6182655852319302, 0.67871827505384286);
+        return Body::cone(Line3d(from, to), 0.6, 0.2, 9);
+    };
+    Body common;
+    ASSERT_EQ(codeThrownBy([&] { common = ball() * cone(); }), eOk);
+    EXPECT_TRUE(common.isValid(2));
+    expectValidWithVolume(ball() - cone(), enclosedVolume(ball()) - enclosedVolume(common), settling(ball(), cone()));
+}
+
+TEST(Boolean, AFaceThatGainsACornerJustOffItsPlaneIsFittedToItAfresh) {
+    // A side edge of the cone is split where the prism's loop passes 1.8e-6 from it, since the planes of both its
+    // faces come within gEpsAbs of that point. One of the two faces stays whole, with the new corner 7e-7 off its
+    // plane.
+    const auto cone = [] {
+        const Line3d axis(Point3d::kNull, Vector3d(-0.90975068421460348, 0.40953476002071854, -0.068080635321900215));
+        const Transf3d motion = Transf3d::translation({-0.055389116277645978, 0.49682188854296072, 0.495763845315083}) *
+                                Transf3d::rotation(axis, 5.6238469457085056);
+        return Body::cone(lineAlong({0, 0, -1}, {0, 0, 2.6320316563059589}), 0.55912642678514768, 0.3, 15) * motion;
+    };
+    const auto prism = [] {
+        const Line3d axis(Point3d::kNull, Vector3d(-0.74172951607033166, -0.13152391881829587, 0.65767680799063466));
+        const Transf3d motion = Transf3d::translation({-0.15743220503751054, -0.45128493233684697, -0.18822064616764}) *
+                                Transf3d::rotation(axis, 4.6438492985512676);
+        return Body::cylinder(lineAlong({0, 0, -1}, {0, 0, 1.3853367355612087}), 1.1432541001313563, 6) * motion;
+    };
+    const Body common = cone() * prism();
+    EXPECT_EQ(structuralFault(common), "");
+    EXPECT_TRUE(common.isValid(2));
+    const double slack = settling(cone(), prism()), volume = enclosedVolume(common);
+    expectValidWithVolume(cone() + prism(), enclosedVolume(cone()) + enclosedVolume(prism()) - volume, slack);
+    expectValidWithVolume(cone() - prism(), enclosedVolume(cone()) - volume, slack);
+}
+
 TEST(Boolean, FacesThatAreFlushButForNoiseAreCoplanar) {
     const Transf3d noise = Transf3d::rotation(lineAlong({0, 0, 0}, {1, 2, 3}), 1e-9);
     const auto block = [&] { return box(1, 0, 0, 2, 1, 1) * noise; };
