@@ -5,6 +5,7 @@
 //   bridge_holes.cpp  links the new edges into their faces, so that each piece of a face has one loop
 //   classify.cpp      finds for each piece whether it lies inside, outside or on the other operand
 //   assemble.cpp      builds the result from the pieces outside
+//   short_sides.cpp   cuts off the sides too short to keep their neighbours apart
 //
 // driver.cpp runs these phases and cleans up after a failure. The operands are cut in place. They own all their
 // entities, the new ones too, until assembly hands those over in one step that cannot fail.
@@ -81,6 +82,9 @@ private:
     void selectPieces(Face* face, Selection& selection) const;
     Body handOver(Selection& selection) noexcept;
     static void unbridgeTiltedFaces(const Body& result);
+
+    // short_sides.cpp
+    void cutOffShortSides(Body& result) const;
 
     Body* operands_[2] = {};
     TopologyChangeCallback* callback_ = nullptr;

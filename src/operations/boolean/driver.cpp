@@ -62,6 +62,7 @@ Body BooleanAlgorithm::combine(Body& a, Body& b, BoolOperType type) {
     if (onComplements) result.negate();
     result.mergeCoplanarEntities(true, true, mergeCallback_);
     unbridgeTiltedFaces(result);
+    cutOffShortSides(result);
     return result;
 }
 

@@ -165,6 +165,80 @@ TEST(Boolean, EdgesThatPassWithinTheToleranceMeetInOneVertex) {
     EXPECT_THAT(sphere() + cube(), IsValidSolidOfVolume(enclosedVolume(sphere()) + 1 - 0.306045284012709));
 }
 
+/// Checks the three Booleans of the operands at level 2, and their volumes by the identities. A result may be off by
+/// gEpsAbs times its area, and the union and the intersection together have no more area than the operands.
+void expectSoundBooleans(const Body& a, const Body& b) {
+    const auto area = [](const Body& body) {
+        double sum = 0;
+        for (const Face* face : facesOf(body)) sum += face->area();
+        return sum;
+    };
+    const double slack = 2 * gEpsAbs * (area(a) + area(b));
+    const Body both = a.copy() + b.copy(), onlyA = a.copy() - b.copy(), common = a.copy() * b.copy();
+    for (const Body* result : {&both, &onlyA, &common}) {
+        EXPECT_EQ(structuralFault(*result), "");
+        EXPECT_TRUE(result->isValid(2));
+    }
+    EXPECT_NEAR(enclosedVolume(both) + enclosedVolume(common), enclosedVolume(a) + enclosedVolume(b), slack);
+    EXPECT_NEAR(enclosedVolume(onlyA) + enclosedVolume(common), enclosedVolume(a), slack);
+}
+
+Transf3d motionOfRows(const double (&rows)[3][4]) {
+    Transf3d motion;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 4; ++j) motion(i, j) = rows[i][j];
+    return motion;
+}
+
+TEST(Boolean, ASideTooShortToKeepItsNeighboursApartGoes) {
+    {
+        SCOPED_TRACE("a corner of the small box lies just beyond the tolerance under a face of the large one");
+        // Its edge through that face meets the plane 1.2e-6 from the corner.
+        const auto about = [](Vector3d shift, Vector3d axis, double angle) {
+            return Transf3d::translation(Vector3d(2, 2, 2) + shift) *
+                   Transf3d::rotation(lineAlong(Point3d::kNull, axis), angle) * Transf3d::translation({-2, -2, -2});
+        };
+        const Body large = Body::box({0.15238403267211109, 0.67765587140292682, 0.87319747191571317},
+                                     {3.0644398567310036, 3.9465482683480864, 1.7738799592947148}) *
+                           about({-0.9714854808339175, -0.95300067961035562, -0.073058161956904399},
+                                 {-0.70932460304150546, -0.49008731733940913, 0.50662908414645125}, 4.6992690124539225);
+        const Body small = Body::box({0.69308171716985179, 0.70455006352369454, 1.3630093214206753},
+                                     {1.4405025928170379, 1.6175337941649826, 2.1095182323007906}) *
+                           about({-0.6770826369315277, 0.79968573238288521, -0.89348973637908502},
+                                 {-0.26768172020238884, 0.3013035468574633, -0.9151845001531671}, 3.944583781603499);
+        expectSoundBooleans(large, small);
+    }
+    {
+        SCOPED_TRACE("a corner of a tetrahedron lies just beyond the tolerance under the top of a box");
+        // One of its edges passes through the top 1.41e-6 from the corner, and the next corner lies in the top, so
+        // the short side has a triangle on one side.
+        const Point3d corner(0.0046760882636415427, -0.047101030084529441, -1.007478141063304e-06);
+        const Body tetrahedron = Body::tetrahedron(corner, {-0.77205741604943223, 1.5728239461495988, 0},
+                                                   {0.91486114857385004, 0.32811165239111961, 1.0001877127780534},
+                                                   {0.56587640826204222, -1.968594190797115, -0.69028175211754028});
+        expectSoundBooleans(box(-3, -3, -3, 3, 3, 0), tetrahedron);
+    }
+    {
+        SCOPED_TRACE("a cut ends 1.9e-6 from a corner of a cylinder's cap");
+        const Transf3d motion = motionOfRows({
+            {-0.34288727716190109, 0.8912163308116019, 0.29692047227364288, 2.2409821956821041},
+            {0.20598340614055505, -0.237057412027327, 0.94940750987004585, -2.2513976757409102},
+            {0.9165146761264833, 0.38670044620818794, -0.10229180488756445, 2.6849898779134262},
+        });
+        Body solid = Body::sphere({1, 2, 1}, 1, 8) * motion;
+        const Body tools[] = {
+            Body::cylinder(lineAlong({1, 2, 3}, {3, 0, 0}), 2, 24) * motion,
+            Body::cylinder(lineAlong({3, 1, 2}, {0, 1, 0}), 1, 12) * motion,
+            Body::cone(lineAlong({3, 3, 1}, {0, 2, 0}), 1, 0, 6) * motion,
+        };
+        expectSoundBooleans(solid, tools[0]);
+        solid = solid + tools[0].copy();
+        expectSoundBooleans(solid, tools[1]);
+        solid = solid + tools[1].copy();
+        expectSoundBooleans(solid, tools[2]);
+    }
+}
+
 /// A solid valid at level 2 whose volume is within `slack` of the given one.
 void expectValidWithVolume(const Body& body, double volume, double slack) {
     EXPECT_EQ(structuralFault(body), "");
