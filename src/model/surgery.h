@@ -39,6 +39,22 @@ std::vector<Wing> wingsAround(const Edge* edge);
 /// Cuts a face that is not planar into a fan of triangles about the start of its loop head.
 void fanIfWarped(Face* face, Body* body);
 
+/// Takes out the half-edge and the next one, which runs back along it, and makes the half-edges across the two
+/// partners, so that the faces there become neighbours. Both must be manifold.
+inline void closeFold(Edge* out) {
+    Edge* const back = out->next();
+    Edge *const across = out->partner(), *const other = back->partner();
+    for (Edge* edge : {out, back}) {
+        edge->remove();
+        delete edge;
+    }
+    across->addPartner(other);
+    if (across->isApprox() != other->isApprox()) {
+        across->setApproxFlag(kOff);
+        other->setApproxFlag(kOff);
+    }
+}
+
 /// Gives every half-edge of the loop to the face.
 inline void assignLoop(Edge* first, Face* face) {
     for (Edge* edge : loopFrom(first)) edge->setFace(face);

@@ -48,7 +48,10 @@ private:
 
     // face_pair.cpp
     void intersectFaces(const FacePair& pair);
+    void cutAlongLine(const FacePair& pair);
     void addCrossing(const LoopCrossing& crossing, int k);
+    void fuseStartInto(const Edge* edge, Vertex* vertex);
+    void closeFolds();
     void sumParities(int k);
     void splitInPlaneEdges(CrossingPoint& previous, CrossingPoint& point, int k);
     void splitCrossedEdges(int k);
@@ -98,6 +101,7 @@ private:
 
     CrossingLine line_;
     std::unordered_map<const Face*, std::vector<Vertex*>> touchingVertices_;  // those that rest on a face's inside
+    std::vector<Edge*> mayFoldAt_;  // of this face pair: half-edges that start where their loop may now pass twice
     FaceCorners corners_;
 
     std::vector<Face*> faceRing_;  // both lists of near faces in one

@@ -173,6 +173,10 @@ void CrossingLine::countSplit(const Face* face) {
     if (const auto entry = longLoops_.find(face); entry != longLoops_.end()) entry->second.countSplit();
 }
 
+void CrossingLine::countRemoval(const Edge* edge) {
+    if (const auto entry = longLoops_.find(edge->face()); entry != longLoops_.end()) entry->second.countRemoval(edge);
+}
+
 // Where an edge runs nearly parallel to the other plane, the point at which it passes through that plane is known only
 // to within many tolerances along the edge, and any point of it within the tolerance of the plane will do. Where the
 // other face's loop comes onto the line there, at a corner or through an edge that passes close by, the other pairs of

@@ -105,6 +105,8 @@ public:
     bool areParallel(const Face* a, const Face* b) const;
     /// To be called when a half-edge of the face's loop has been split.
     void countSplit(const Face* face);
+    /// To be called before a half-edge leaves the face's loop.
+    void countRemoval(const Edge* edge);
 
 private:
     class SideOfPlane;

@@ -1,16 +1,29 @@
 #include "model/surgery.h"
 #include "operations/boolean/boolean_algorithm.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace Trivolex {
 namespace {
 
-/// Moves all the half-edges around the start of this one to a vertex that coincides with it.
-void fuseStartInto(const Edge* edge, Vertex* vertex) {
-    Darray around;
-    getAllConnectedEdgesSharingVertex(edge, around);
-    for (int i = 0, count = around.length(); i < count; ++i) static_cast<Edge*>(around[i])->setVertex(vertex);
+/// Whether the loop runs from the start of the half-edge to a corner and straight back, and on beyond.
+bool runsOutAndBack(const Edge* out) {
+    const Edge* back = out->next();
+    return endOf(back) == out->vertex() && back->next() != out;
+}
+
+/// Whether the loop turns back at a corner that it can lose: the two half-edges to it and back hold nothing of the
+/// cut yet and lie between this face and two others, and at least three faces stay at the corner. Two would close
+/// on each other there, with nothing between.
+bool canCloseFold(const Edge* out) {
+    const Edge* back = out->next();
+    const auto isPlain = [](const Edge* edge) { return edge->isManifold() && !isNew(edge) && !isOnIntersection(edge); };
+    const Face *face = out->face(), *across = faceAcross(out), *other = faceAcross(back);
+    if (!isPlain(out) || !isPlain(back) || across == face || other == face || across == other) return false;
+    std::vector<Edge*> atCorner;
+    back->getAllEdgesStartingFromVertex(atCorner);
+    return atCorner.size() > 3;
 }
 
 bool joins(const Edge* edge, const Vertex* a, const Vertex* b) {
@@ -20,7 +33,13 @@ bool joins(const Edge* edge, const Vertex* a, const Vertex* b) {
 }  // namespace
 
 void BooleanAlgorithm::intersectFaces(const FacePair& pair) {
-    if (!line_.trace(pair, [this](const LoopCrossing& crossing, int k) { addCrossing(crossing, k); })) return;
+    if (line_.trace(pair, [this](const LoopCrossing& crossing, int k) { addCrossing(crossing, k); }))
+        cutAlongLine(pair);
+    // Vertices may have been fused before it became clear that the faces do not meet.
+    closeFolds();
+}
+
+void BooleanAlgorithm::cutAlongLine(const FacePair& pair) {
     line_.fuseCrossingsAlongEdges();
     for (const int k : {0, 1}) sumParities(k);
     for (const int k : {0, 1}) splitCrossedEdges(k);
@@ -36,6 +55,47 @@ void BooleanAlgorithm::addCrossing(const LoopCrossing& crossing, int k) {
     if (crossing.isAtVertex() && crossing.edge->vertex() != point.vertex) fuseStartInto(crossing.edge, point.vertex);
     const ErrorCode fault = line_.enter(crossing, k, point);
     throwUnless(fault == eOk, fault);
+}
+
+/// Moves all that starts where this half-edge does to a vertex that coincides with it: the half-edges of the loops
+/// around it, and the new ones that wait in those faces to be linked in, with their partners across, which may lie in
+/// a face that only the cut reaches. A face that knew the old vertex as resting on it now knows the other. A loop
+/// that passed both vertices may now fold back there.
+void BooleanAlgorithm::fuseStartInto(const Edge* edge, Vertex* vertex) {
+    Vertex* const old = edge->vertex();
+    Darray around;
+    getAllConnectedEdgesSharingVertex(edge, around);
+    std::vector<Edge*> moving;
+    for (int i = 0, count = around.length(); i < count; ++i) {
+        Edge* const member = static_cast<Edge*>(around[i]);
+        moving.push_back(member);
+        for (Edge* added : newEdgesOf(member->face()))
+            if (added->vertex() == old)
+                for (Edge* partner : ringOf(added))
+                    if (partner->vertex() == old) moving.push_back(partner);
+    }
+    for (Edge* moved : moving) moved->setVertex(vertex);
+    for (int i = 0, count = around.length(); i < count; ++i) mayFoldAt_.push_back(static_cast<Edge*>(around[i]));
+    for (auto& [face, touching] : touchingVertices_) std::ranges::replace(touching, old, vertex);
+}
+
+/// Where a loop has come to pass one vertex twice with a single corner between, because points on the two sides of
+/// that corner lay within the tolerance of each other, it runs out to the corner and straight back. What lies between
+/// has no inside, yet as part of a piece of the face it would take that piece's side, where the neighbours across it
+/// take the corner's. So the two half-edges go, and those neighbours meet directly.
+void BooleanAlgorithm::closeFolds() {
+    std::vector<Edge*> folds;
+    for (Edge* edge : mayFoldAt_)
+        for (Edge* out : {edge, edge->prev()->prev()})
+            if (runsOutAndBack(out) && canCloseFold(out) && std::ranges::find(folds, out) == folds.end())
+                folds.push_back(out);
+    mayFoldAt_.clear();
+    for (Edge* out : folds) {
+        if (!runsOutAndBack(out)) continue;  // a loop that was no more than two folds
+        line_.countRemoval(out);
+        line_.countRemoval(out->next());
+        closeFold(out);
+    }
 }
 
 /// Also splits those edges of face k that lie on the line, wherever the other face has a crossing.
@@ -74,6 +134,7 @@ void BooleanAlgorithm::splitCrossedEdges(int k) {
         for (Edge* edge : half.splitEdges) {
             if (endOf(edge) != vertexAt(*point)) splitEdge(edge, point->vertex);
             throwUnless(++half.vertexEdgeCount <= kMostEdgesAtVertex, eTooManyEdgesAfterSplit);
+            mayFoldAt_.push_back(edge->next());
         }
     }
 }

@@ -4,6 +4,7 @@
 // two ends are one point and are welded. Else the side is cut off with one of its neighbours, as a thin triangle,
 // which leaves both faces sound and moves no point.
 #include "geometry/planar.h"
+#include "model/surgery.h"
 #include "operations/boolean/boolean_algorithm.h"
 
 namespace Trivolex {
@@ -60,18 +61,7 @@ bool canFold(const Face* face, const Edge* side) {
 /// What remains of a triangle whose side has shrunk away: two half-edges between the same two vertices. The faces
 /// across them become neighbours, and the face goes.
 void fold(Face* face, Body& result, TopologyChangeCallback* callback) {
-    Edge *a = face->edgeLoop(), *b = a->next();
-    Edge *across = a->partner(), *other = b->partner();
-    a->removePartner();
-    b->removePartner();
-    across->addPartner(other);
-    if (across->isApprox() != other->isApprox()) {
-        across->setApproxFlag(kOff);
-        other->setApproxFlag(kOff);
-    }
-    delete a;
-    delete b;
-    face->setEdgeLoop(nullptr);
+    closeFold(face->edgeLoop());
     if (callback) callback->entityDeleted(face);
     result.deleteFace(face);
 }

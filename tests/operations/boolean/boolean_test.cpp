@@ -358,6 +358,43 @@ TEST(Boolean, ACornerJustUnderAFaceIsOnItForEachOfItsFaces) {
     }
 }
 
+TEST(Boolean, ATipThatTheCutLeavesNarrowerThanTheToleranceCloses) {
+    // A corner of the elbow, where six faces meet, lies 9.6e-7 from a face of the ring, which at their angle counts it
+    // as off the plane. Its sides pass through that plane a few 1e-6 from it, and two sides of one face 9e-7 apart:
+    // those two points become one vertex, and that face's loop runs out to the corner and straight back.
+    const auto ring = [] {
+        const Transf3d turn = motionOfRows({
+            {0.98640120814807997, -0.03317609108213302, -0.16097205827260277, 0.38271741725514508},
+            {0.089242688300704393, 0.93057011445105409, 0.35507042213540607, -0.81722569724954996},
+            {0.13801593802482207, -0.36460747259355797, 0.92087620871649545, -0.17797060605823245},
+        });
+        const Transf3d shift = motionOfRows({
+            {0.32190850667256499, 0.69283788637123922, 0.64525233555600026, -0.61824596315777258},
+            {0.019409970364484996, -0.68621585355097725, 0.72713895191067413, 1.8873469350072982},
+            {0.94657179673931191, -0.22154788544226239, -0.23434668351349269, 0.90592056237868801},
+        });
+        const Point3d centre =
+            Point3d(0.62317452033791976, 1.2969512924888196, 0.21330872727177574) + Vector3d(1, 1, 1);
+        const Point3d low(0.028202884013616147, 0.48836119819777135, 1.1027269327944385);
+        const Vector3d size(2.9478776455194202, 1.3035519107977851, 1.2500779158277437);
+        return Body::torus(lineAlong(centre, {0, 1, 0}), 1.7747788484274394, 0.79481950098211585, 9, 11) * turn -
+               boxBetween(low, low + size) * shift;
+    };
+    const auto elbow = [] {
+        const Transf3d motion = motionOfRows({
+            {0.94397389433172962, 0.13041340859014183, 0.3031594129828219, -1.6202893809596599},
+            {-0.1121001226004945, 0.99069946583793278, -0.077124126584284192, -0.23519791663376832},
+            {-0.31039788873821705, 0.038818954755831733, 0.94981379197110094, 0.73408954162835816},
+        });
+        const Point3d corner(1.1212133255350691, 1.7527167475262777, 0.65559792008188289);
+        const double bend = 1.5511123871042067;
+        return Body::reducingElbow(corner, corner + Vector3d(0, 0, bend), corner + Vector3d(bend, 0, 0),
+                                   0.66301000676957944, 0.56430110279146806, 14, 14) *
+               motion;
+    };
+    EXPECT_EQ(codeThrownBy([&] { expectSoundBooleans(ring(), elbow()); }), eOk);
+}
+
 TEST(Boolean, PlateWithAHundredThroughAndBlindHoles) {
     for (const Transf3d& motion : {Transf3d::kIdentity, awkwardMotion()}) {
         Body inTurn = box(0, 0, 0, 31, 31, 2) * motion, atOnce = inTurn.copy(), pins;
