@@ -85,9 +85,12 @@ void BooleanAlgorithm::fuseStartInto(const Edge* edge, Vertex* vertex) {
 /// take the corner's. So the two half-edges go, and those neighbours meet directly.
 void BooleanAlgorithm::closeFolds() {
     std::vector<Edge*> folds;
+    // Two folds that share a half-edge are one too many: closing the first would take a half-edge of the second.
+    const auto isTaken = [&folds](const Edge* edge) { return std::ranges::find(folds, edge) != folds.end(); };
     for (Edge* edge : mayFoldAt_)
         for (Edge* out : {edge, edge->prev()->prev()})
-            if (runsOutAndBack(out) && canCloseFold(out) && std::ranges::find(folds, out) == folds.end())
+            if (runsOutAndBack(out) && canCloseFold(out) && !isTaken(out->prev()) && !isTaken(out) &&
+                !isTaken(out->next()))
                 folds.push_back(out);
     mayFoldAt_.clear();
     for (Edge* out : folds) {
