@@ -6,6 +6,8 @@
 // Where the operands pass just beyond the tolerance of each other, a loop may also run out along a side and straight
 // back to a corner that lies on it: a spike of no width. The side is cut at that corner and the spike closed, so that
 // the faces along its two sides become neighbours. This too moves no point.
+// A face just a few tolerances wide whose corners come from both operands may be warped beyond the tolerance, since a
+// plane fitted to it tilts by their offset over its width. Such a ribbon is cut into thin triangles, each of them flat.
 #include "geometry/planar.h"
 #include "model/surgery.h"
 #include "operations/boolean/boolean_algorithm.h"
@@ -191,12 +193,53 @@ void closeSpike(Edge* out, Body& result, TopologyChangeCallback* callback) {
     if (callback) callback->faceCreatedFrom(across, half);
 }
 
+/// How wide, in tolerances, a warped face may be and still count as a ribbon. Its corners come from both operands,
+/// which lie just off each other there, and a plane fitted to so thin a face tilts by their offset over its width.
+constexpr double kRibbonWidth = 20;
+
+/// Whether the warped face is a ribbon, of no area to speak of: as where its loop runs out along a bent path and comes
+/// back along the same path, a few tolerances from it.
+bool isRibbon(const Face* face) {
+    // A ribbon round a hole would have its bridges cut off with the triangles.
+    if (face->edgeCount() < 4 || firstOf(loopOf(face), [](const Edge* side) { return side->isBridge(); })) return false;
+    double perimeter = 0;
+    for (const Edge* side : loopOf(face)) perimeter += side->vector().length();
+    return face->area() <= perimeter * kRibbonWidth * gEpsAbs / 2;
+}
+
+/// The triangle to cut off next: at the shortest side, with whichever neighbour leaves the shorter diagonal.
+Edge* nextTriangle(const Face* face) {
+    Edge* shortest = face->edgeLoop();
+    for (Edge* side : loopOf(face))
+        if (side->vector().lengthSqrd() < shortest->vector().lengthSqrd()) shortest = side;
+    const double withBefore = shortest->prev()->point().distSqrd(endPointOf(shortest));
+    const double withAfter = shortest->point().distSqrd(endPointOf(shortest->next()));
+    return withBefore < withAfter ? shortest->prev() : shortest;
+}
+
+/// Cuts a ribbon into thin triangles, each of them flat, from one end along to the other. It stops short at a triangle
+/// of no area, and leaves the rest warped.
+void cutRibbon(Face* face, Body& result, TopologyChangeCallback* callback) {
+    while (face->edgeCount() > 3) {
+        Edge* const first = nextTriangle(face);
+        const Edge* second = first->next();
+        if (((second->point() - first->point()) * (endPointOf(second) - first->point())).length() <= 2 * gEpsAbsSqrd)
+            return;
+        Face* const triangle = face->split(first->next()->next(), first, &result);
+        if (callback) callback->faceCreatedFrom(face, triangle);
+    }
+}
+
 }  // namespace
 
 void BooleanAlgorithm::cutOffShortSides(Body& result) const {
     bool welded = false;
     for (Face* face : facesOf(result)) {
-        if (face->isFlagOn(kFaceSetAside) || !face->isPlanar()) continue;
+        if (face->isFlagOn(kFaceSetAside)) continue;
+        if (!face->isPlanar()) {
+            if (isRibbon(face)) cutRibbon(face, result, callback_);
+            continue;
+        }
         // Welding a short side may leave a spike behind, and closing a spike may leave a short side.
         for (;;) {
             if (Edge* out = firstOf(loopOf(face), isClosableSpike)) {

@@ -269,6 +269,17 @@ double settling(const Body& a, const Body& b) {
     return 2 * gEpsAbs * area;
 }
 
+TEST(Boolean, AWarpedRibbonIsCutIntoFlatTriangles) {
+    // The post stands a little more than the tolerance off the slab's top and side, and a face a few tolerances wide
+    // with corners of both came out warped by far more than the tolerance.
+    const Vector3d shift(-1.5673018757053641e-06, 8.1757387238759984e-07, -2.070381813558897e-06);
+    const Body slab = box(3, 1, 2, 5, 5, 3), post = box(3, 4, 0, 5, 5, 3) * Transf3d::translation(shift);
+    const double common = (2 + shift.x) * (1 - shift.y) * (1 + shift.z);
+    const double slack = settling(slab, post);
+    expectValidWithVolume(slab.copy() + post.copy(), 8 + 6 - common, slack);
+    expectValidWithVolume(slab.copy() - post.copy(), 8 - common, slack);
+}
+
 TEST(Boolean, EdgesThatPassJustBeyondTheToleranceMeetWhereTheirFacesSayTheyDo) {
     // An edge of the tetrahedron passes a little more than gEpsAbs above the top front edge of the box, yet within
     // gEpsAbs of the planes of the box's faces there, or the other way round.
