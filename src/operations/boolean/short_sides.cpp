@@ -3,9 +3,16 @@
 // counts as crossing itself. Where one end of such a side lies within the tolerance of every face at the other, the
 // two ends are one point and are welded. Else the side is cut off with one of its neighbours, as a thin triangle,
 // which leaves both faces sound and moves no point.
+// Where the operands pass just beyond the tolerance of each other, a loop may also run out along a side and straight
+// back to a corner that lies on it: a spike of no width. The side is cut at that corner and the spike closed, so that
+// the faces along its two sides become neighbours. This too moves no point.
+// A face just a few tolerances wide whose corners come from both operands may be warped beyond the tolerance, since a
+// plane fitted to it tilts by their offset over its width. Such a ribbon is cut into thin triangles, each of them flat.
 #include "geometry/planar.h"
 #include "model/surgery.h"
 #include "operations/boolean/boolean_algorithm.h"
+
+#include <optional>
 
 namespace Trivolex {
 namespace {
@@ -108,13 +115,140 @@ Face* cutOff(Edge* side, Body& result) {
     return first->face()->split(first->next()->next(), first, &result);
 }
 
+/// Whether the point lies within the tolerance of the half-edge, and farther than that from both its ends.
+bool liesInside(const Point3d& point, const Edge* edge) {
+    const Point3d &start = edge->point(), &end = endPointOf(edge);
+    const Vector3d along = end - start;
+    const double at = (point - start) % along / along.lengthSqrd();
+    return 0 < at && at < 1 && point.dist(start + along * at) <= gEpsAbs && point.dist(start) > gEpsAbs &&
+           point.dist(end) > gEpsAbs;
+}
+
+/// A spike of no width: the loop runs out along the half-edge and comes back along it from its end, as far as a
+/// corner that lies on it. The longer of the two is cut where the shorter ends, and what runs out and back is a fold.
+struct Spike {
+    Edge* longer;
+    Vertex* cut;
+};
+
+/// The spike that the loop makes with the half-edge and the next one, if the two turn back on each other.
+std::optional<Spike> spikeAt(Edge* out) {
+    Edge* const back = out->next();
+    if (out->vector().lengthSqrd() >= back->vector().lengthSqrd()) {
+        if (liesInside(endPointOf(back), out)) return Spike{out, endOf(back)};
+    } else if (liesInside(out->point(), back)) {
+        return Spike{back, out->vertex()};
+    }
+    return std::nullopt;
+}
+
+/// Twice the area of the triangle of the three points, along the normal.
+double twiceArea(const Point3d& a, const Point3d& b, const Point3d& c, const Vector3d& normal) {
+    return std::abs(tripleProduct(b - a, c - a, normal));
+}
+
+/// A triangle along the longer side gains the cut as a fourth corner, and may then be too thin to pass as a simple
+/// face. So it is cut in two at that corner, and each half must keep an area.
+bool canSplitTriangleAt(const Edge* longer, const Point3d& cut) {
+    const Edge* side = longer->partner();
+    if (side->face()->edgeCount() != 3) return true;
+    const Point3d &a = side->point(), &b = endPointOf(side), &c = endPointOf(side->next());
+    const Vector3d& normal = side->face()->plane().normal;
+    return std::min(twiceArea(a, cut, c, normal), twiceArea(cut, b, c, normal)) > 2 * gEpsAbsSqrd;
+}
+
+/// Whether the half-edge and the next one make a spike that can be closed: the cut point lies on the face along the
+/// longer side, and the fold leaves a sound corner at the tip, where the faces across the two sides differ from each
+/// other and from this one, and a third face stays.
+bool isClosableSpike(Edge* out) {
+    const Edge* back = out->next();
+    // A triangle would keep only the two half-edges between the spike's ends; it is thin, but simple as it is.
+    if (out->face()->edgeCount() < 4) return false;
+    if (!out->isManifold() || !back->isManifold() || out->isBridge() || back->isBridge()) return false;
+    const Face *face = out->face(), *across = faceAcross(out), *other = faceAcross(back);
+    if (across == face || other == face || across == other) return false;
+    const std::optional<Spike> spike = spikeAt(out);
+    if (!spike) return false;
+    const Point3d& cut = spike->cut->point();
+    if (std::abs(faceAcross(spike->longer)->plane().dist(cut)) > gEpsAbs || !canSplitTriangleAt(spike->longer, cut))
+        return false;
+    std::vector<Edge*> atTip;
+    back->getAllEdgesStartingFromVertex(atTip);
+    return atTip.size() > 3;
+}
+
+/// Cuts the longer side of the spike and closes the fold, so that the faces across it become neighbours. Moves no
+/// point. A triangle across the longer side is split at the cut.
+void closeSpike(Edge* out, Body& result, TopologyChangeCallback* callback) {
+    const Spike spike = *spikeAt(out);
+    Face* const faces[] = {out->face(), faceAcross(out), faceAcross(out->next())};
+    spike.longer->split(spike.cut);
+    // The half-edge across the longer side that now starts at the cut.
+    Edge* const fromCut = spike.longer == out ? out->partner() : out->next()->partner();
+    closeFold(spike.longer == out ? out->next() : out);
+    for (Face* face : faces) face->modified();
+    Face* const across = fromCut->face();
+    if (across->edgeCount() != 4) return;
+    Face* const half = across->split(fromCut->next()->next(), fromCut, &result);
+    if (callback) callback->faceCreatedFrom(across, half);
+}
+
+/// How wide, in tolerances, a warped face may be and still count as a ribbon. Its corners come from both operands,
+/// which lie just off each other there, and a plane fitted to so thin a face tilts by their offset over its width.
+constexpr double kRibbonWidth = 20;
+
+/// Whether the warped face is a ribbon, of no area to speak of: as where its loop runs out along a bent path and comes
+/// back along the same path, a few tolerances from it.
+bool isRibbon(const Face* face) {
+    // A ribbon round a hole would have its bridges cut off with the triangles.
+    if (face->edgeCount() < 4 || firstOf(loopOf(face), [](const Edge* side) { return side->isBridge(); })) return false;
+    double perimeter = 0;
+    for (const Edge* side : loopOf(face)) perimeter += side->vector().length();
+    return face->area() <= perimeter * kRibbonWidth * gEpsAbs / 2;
+}
+
+/// The triangle to cut off next: at the shortest side, with whichever neighbour leaves the shorter diagonal.
+Edge* nextTriangle(const Face* face) {
+    Edge* shortest = face->edgeLoop();
+    for (Edge* side : loopOf(face))
+        if (side->vector().lengthSqrd() < shortest->vector().lengthSqrd()) shortest = side;
+    const double withBefore = shortest->prev()->point().distSqrd(endPointOf(shortest));
+    const double withAfter = shortest->point().distSqrd(endPointOf(shortest->next()));
+    return withBefore < withAfter ? shortest->prev() : shortest;
+}
+
+/// Cuts a ribbon into thin triangles, each of them flat, from one end along to the other. It stops short at a triangle
+/// of no area, and leaves the rest warped.
+void cutRibbon(Face* face, Body& result, TopologyChangeCallback* callback) {
+    while (face->edgeCount() > 3) {
+        Edge* const first = nextTriangle(face);
+        const Edge* second = first->next();
+        if (((second->point() - first->point()) * (endPointOf(second) - first->point())).length() <= 2 * gEpsAbsSqrd)
+            return;
+        Face* const triangle = face->split(first->next()->next(), first, &result);
+        if (callback) callback->faceCreatedFrom(face, triangle);
+    }
+}
+
 }  // namespace
 
 void BooleanAlgorithm::cutOffShortSides(Body& result) const {
     bool welded = false;
     for (Face* face : facesOf(result)) {
-        if (face->isFlagOn(kFaceSetAside) || !face->isPlanar()) continue;
-        while (Edge* side = firstOf(loopOf(face), isNegligible)) {
+        if (face->isFlagOn(kFaceSetAside)) continue;
+        if (!face->isPlanar()) {
+            if (isRibbon(face)) cutRibbon(face, result, callback_);
+            continue;
+        }
+        // Welding a short side may leave a spike behind, and closing a spike may leave a short side.
+        for (;;) {
+            if (Edge* out = firstOf(loopOf(face), isClosableSpike)) {
+                closeSpike(out, result, callback_);
+                welded = true;
+                continue;
+            }
+            Edge* const side = firstOf(loopOf(face), isNegligible);
+            if (!side) break;
             if (weldEnds(side, result, callback_)) {
                 welded = true;
             } else if (Face* triangle = cutOff(side, result)) {

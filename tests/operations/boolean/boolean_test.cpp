@@ -239,6 +239,20 @@ TEST(Boolean, ASideTooShortToKeepItsNeighboursApartGoes) {
     }
 }
 
+TEST(Boolean, ASpikeOfNoWidthCloses) {
+    // The slab is lowered by a little more than the tolerance below the floor of the step, and a face of the common
+    // part came out running along an edge there and straight back to a corner on it.
+    const Transf3d motion = motionOfRows({
+        {0.7864337550388586, 0.4265973822990522, 0.44669522311199705, 0.79026884185685065},
+        {0.015077942279266704, 0.70971429369123262, -0.70432824520033133, -0.42310922310489829},
+        {-0.61749057044792488, 0.56064275144333331, 0.55171106628555588, -2.0467805728318904},
+    });
+    const double drop = 1.1886607995149595e-06;
+    const Body step = (box(2, 4, 0, 5, 5, 4) - box(0, 2, 2, 3, 5, 5)) * motion;
+    const Body slab = box(2, 0, 2, 4, 5, 3) * (motion * Transf3d::translation({0, 0, -drop}));
+    EXPECT_THAT(step.copy() * slab.copy(), IsValidSolidOfVolume(1 + drop));
+}
+
 /// A solid valid at level 2 whose volume is within `slack` of the given one.
 void expectValidWithVolume(const Body& body, double volume, double slack) {
     EXPECT_EQ(structuralFault(body), "");
@@ -253,6 +267,17 @@ double settling(const Body& a, const Body& b) {
     for (const Body* body : {&a, &b})
         for (const Face* face : facesOf(*body)) area += face->area();
     return 2 * gEpsAbs * area;
+}
+
+TEST(Boolean, AWarpedRibbonIsCutIntoFlatTriangles) {
+    // The post stands a little more than the tolerance off the slab's top and side, and a face a few tolerances wide
+    // with corners of both came out warped by far more than the tolerance.
+    const Vector3d shift(-1.5673018757053641e-06, 8.1757387238759984e-07, -2.070381813558897e-06);
+    const Body slab = box(3, 1, 2, 5, 5, 3), post = box(3, 4, 0, 5, 5, 3) * Transf3d::translation(shift);
+    const double common = (2 + shift.x) * (1 - shift.y) * (1 + shift.z);
+    const double slack = settling(slab, post);
+    expectValidWithVolume(slab.copy() + post.copy(), 8 + 6 - common, slack);
+    expectValidWithVolume(slab.copy() - post.copy(), 8 - common, slack);
 }
 
 TEST(Boolean, EdgesThatPassJustBeyondTheToleranceMeetWhereTheirFacesSayTheyDo) {
