@@ -162,8 +162,9 @@ bool canSplitTriangleAt(const Edge* longer, const Point3d& cut) {
 /// other and from this one, and a third face stays.
 bool isClosableSpike(Edge* out) {
     const Edge* back = out->next();
-    // A triangle would keep only the two half-edges between the spike's ends; it is thin, but simple as it is.
-    if (out->face()->edgeCount() < 4) return false;
+    // A triangle would keep only the two half-edges between the spike's ends; it is thin, but simple as it is. Asked of
+    // every half-edge of every face, this must not walk the loop.
+    if (const Edge* third = back->next(); third == out || third->next() == out) return false;
     if (!out->isManifold() || !back->isManifold() || out->isBridge() || back->isBridge()) return false;
     const Face *face = out->face(), *across = faceAcross(out), *other = faceAcross(back);
     if (across == face || other == face || across == other) return false;
