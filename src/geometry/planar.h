@@ -10,6 +10,11 @@ namespace Trivolex {
 /// Positive when b points to the left of a.
 inline double cross(Vector2d a, Vector2d b) { return a.x * b.y - a.y * b.x; }
 
+/// Whether a point lies within gEpsAbs of a line, both given from one point of the line.
+inline bool isNearLine(Vector2d point, Vector2d along) {
+    return sqr(cross(along, point)) <= gEpsAbsSqrd * along.lengthSqrd();
+}
+
 /// Drops the dominant axis of a normal in such a way that counter-clockwise loops stay so.
 struct PlaneProjection {
     explicit PlaneProjection(const Vector3d& normal) { normal.orthoPlane(i, j, k); }

@@ -25,7 +25,7 @@ void outputQuadrilateral(const Face& face, const PlaneProjection& project, bool 
     // A convex face may still have a straight corner, where an edge was split. Cutting that off leaves no triangle.
     const auto liesOnChord = [&](const Edge* edge) {
         const Vector2d in = project(edge->prev()->vector()), chord = in + project(edge->vector());
-        return sqr(cross(in, chord)) <= gEpsAbsSqrd * chord.lengthSqrd();
+        return isNearLine(in, chord);
     };
     Edge* const first = dent ? dent : liesOnChord(head->next()) || liesOnChord(head->prev()) ? head->next() : head;
     Edge* const opposite = first->next()->next();

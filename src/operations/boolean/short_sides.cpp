@@ -17,12 +17,6 @@
 namespace Trivolex {
 namespace {
 
-/// Whether the point lies within gEpsAbs of the line through a and b.
-bool isNearLine(Point2d point, Point2d a, Point2d b) {
-    const Vector2d along = b - a;
-    return sqr(cross(along, point - a)) <= gEpsAbsSqrd * along.lengthSqrd();
-}
-
 /// Whether the sides before and after this one touch, as the face's own check sees them, and this one is so short
 /// that one of its ends lies on the line of the other's neighbour.
 bool isNegligible(const Edge* side) {
@@ -34,7 +28,7 @@ bool isNegligible(const Edge* side) {
     if (side->isBridge() || before->isBridge() || after->isBridge()) return false;
     const PlaneProjection flat(side->face()->plane().normal);
     const Point2d w = flat(from->point()), p = flat(start->point()), q = flat(end->point()), c = flat(to->point());
-    return doIntersect(w, p, q, c) && (isNearLine(q, w, p) || isNearLine(p, q, c));
+    return doIntersect(w, p, q, c) && (isNearLine(q - w, p - w) || isNearLine(p - q, c - q));
 }
 
 /// The faces that the start of the half-edge comes to lie in, apart from the two that hold the half-edge.
