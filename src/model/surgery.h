@@ -39,6 +39,18 @@ std::vector<Wing> wingsAround(const Edge* edge);
 /// Cuts a face that is not planar into a fan of triangles about the start of its loop head.
 void fanIfWarped(Face* face, Body* body);
 
+/// Whether closing the fold of the half-edge and the next one leaves sound faces: both are manifold, the faces across
+/// them differ from each other and from this one, and at least three faces stay at the corner where the loop turns.
+/// Two would close on each other there, with nothing between.
+inline bool canCloseFold(const Edge* out) {
+    const Edge* back = out->next();
+    const Face *face = out->face(), *across = faceAcross(out), *other = faceAcross(back);
+    if (!out->isManifold() || !back->isManifold() || across == face || other == face || across == other) return false;
+    std::vector<Edge*> atCorner;
+    back->getAllEdgesStartingFromVertex(atCorner);
+    return atCorner.size() > 3;
+}
+
 /// Takes out the half-edge and the next one, which runs back along it, and makes the half-edges across the two
 /// partners, so that the faces there become neighbours. Both must be manifold.
 inline void closeFold(Edge* out) {

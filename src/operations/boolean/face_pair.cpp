@@ -14,16 +14,10 @@ bool runsOutAndBack(const Edge* out) {
 }
 
 /// Whether the loop turns back at a corner that it can lose: the two half-edges to it and back hold nothing of the
-/// cut yet and lie between this face and two others, and at least three faces stay at the corner. Two would close
-/// on each other there, with nothing between.
-bool canCloseFold(const Edge* out) {
-    const Edge* back = out->next();
-    const auto isPlain = [](const Edge* edge) { return edge->isManifold() && !isNew(edge) && !isOnIntersection(edge); };
-    const Face *face = out->face(), *across = faceAcross(out), *other = faceAcross(back);
-    if (!isPlain(out) || !isPlain(back) || across == face || other == face || across == other) return false;
-    std::vector<Edge*> atCorner;
-    back->getAllEdgesStartingFromVertex(atCorner);
-    return atCorner.size() > 3;
+/// cut yet, and closing them leaves sound faces.
+bool canCloseUncutFold(const Edge* out) {
+    const auto isUncut = [](const Edge* edge) { return !isNew(edge) && !isOnIntersection(edge); };
+    return isUncut(out) && isUncut(out->next()) && canCloseFold(out);
 }
 
 bool joins(const Edge* edge, const Vertex* a, const Vertex* b) {
@@ -89,7 +83,7 @@ void BooleanAlgorithm::closeFolds() {
     const auto isTaken = [&folds](const Edge* edge) { return std::ranges::find(folds, edge) != folds.end(); };
     for (Edge* edge : mayFoldAt_)
         for (Edge* out : {edge, edge->prev()->prev()})
-            if (runsOutAndBack(out) && canCloseFold(out) && !isTaken(out->prev()) && !isTaken(out) &&
+            if (runsOutAndBack(out) && canCloseUncutFold(out) && !isTaken(out->prev()) && !isTaken(out) &&
                 !isTaken(out->next()))
                 folds.push_back(out);
     mayFoldAt_.clear();

@@ -152,24 +152,18 @@ bool canSplitTriangleAt(const Edge* longer, const Point3d& cut) {
 }
 
 /// Whether the half-edge and the next one make a spike that can be closed: the cut point lies on the face along the
-/// longer side, and the fold leaves a sound corner at the tip, where the faces across the two sides differ from each
-/// other and from this one, and a third face stays.
+/// longer side, and closing the fold leaves sound faces.
 bool isClosableSpike(Edge* out) {
     const Edge* back = out->next();
     // A triangle would keep only the two half-edges between the spike's ends; it is thin, but simple as it is. Asked of
     // every half-edge of every face, this must not walk the loop.
     if (const Edge* third = back->next(); third == out || third->next() == out) return false;
-    if (!out->isManifold() || !back->isManifold() || out->isBridge() || back->isBridge()) return false;
-    const Face *face = out->face(), *across = faceAcross(out), *other = faceAcross(back);
-    if (across == face || other == face || across == other) return false;
+    if (out->isBridge() || back->isBridge()) return false;
     const std::optional<Spike> spike = spikeAt(out);
     if (!spike) return false;
     const Point3d& cut = spike->cut->point();
-    if (std::abs(faceAcross(spike->longer)->plane().dist(cut)) > gEpsAbs || !canSplitTriangleAt(spike->longer, cut))
-        return false;
-    std::vector<Edge*> atTip;
-    back->getAllEdgesStartingFromVertex(atTip);
-    return atTip.size() > 3;
+    return std::abs(faceAcross(spike->longer)->plane().dist(cut)) <= gEpsAbs &&
+           canSplitTriangleAt(spike->longer, cut) && canCloseFold(out);
 }
 
 /// Cuts the longer side of the spike and closes the fold, so that the faces across it become neighbours. Moves no
