@@ -1,5 +1,6 @@
 #include "support/grid_solids.h"
 
+#include "support/result_hash.h"
 #include "support/shapes.h"
 
 namespace Trivolex {
@@ -41,6 +42,7 @@ Cells Cells::combined(const Cells& other, BoolOperType type) const {
 void GridSolid::combine(const GridSolid& other, BoolOperType type) {
     Body operand = other.body;
     body = body.boolOper(operand, type, true, nullptr, false);
+    noteResult(body);
     cells = cells.combined(other.cells, type);
 }
 

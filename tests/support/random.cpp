@@ -1,8 +1,10 @@
 #include "support/random.h"
 
 #include <cstdlib>
+#include <iostream>
 
 #include "support/checks.h"
+#include "support/result_hash.h"
 
 namespace Trivolex {
 namespace {
@@ -21,6 +23,10 @@ void forEachSeed(int cases, const std::function<void(Random&)>& runCase) {
         Random random(seed);
         std::srand(seed);  // the library's own rays
         EXPECT_THROWS_CODE(eOk, runCase(random));
+    }
+    if (const std::string hash = takeResultHash(); !hash.empty()) {
+        const testing::TestInfo& test = *testing::UnitTest::GetInstance()->current_test_info();
+        std::cout << "result hash of " << test.test_suite_name() << '.' << test.name() << ": " << hash << '\n';
     }
 }
 

@@ -2,6 +2,7 @@
 #include "model/traversal.h"
 #include "support/checks.h"
 #include "support/grid_solids.h"
+#include "support/result_hash.h"
 #include "support/shapes.h"
 
 #include <iostream>
@@ -20,6 +21,7 @@ void runCampaign(int cases, const std::function<Outcome(Random&)>& runCase, Dema
     forEachSeed(cases, [&](Random& random) {
         Outcome outcome = kRight;
         const ErrorCode code = codeThrownBy([&] { outcome = runCase(random); });
+        noteOutcome(code == eOk ? -outcome : code);
         const std::string names[] = {"right", "invalid", "wrong"};
         const std::string name = code == eOk ? names[outcome] : "threw " + std::to_string(code);
         ++counts[name];
@@ -76,6 +78,7 @@ TEST(BooleanCampaign, ChainsUnderOneRotation) {
 /// Runs the three operations on copies, and then puts the result of this one into `a`.
 Outcome combineByIdentities(Body& a, const Body& b, BoolOperType type, int level) {
     const Body results[] = {a.copy() + b.copy(), a.copy() - b.copy(), a.copy() * b.copy()};
+    for (const Body& result : results) noteResult(result);
     const double common = enclosedVolume(results[kIntersection]), volumeA = enclosedVolume(a);
     if (std::abs(enclosedVolume(results[kUnion]) + common - volumeA - enclosedVolume(b)) > gEpsAbs) return kWrong;
     if (std::abs(enclosedVolume(results[kSubtraction]) + common - volumeA) > gEpsAbs) return kWrong;
@@ -183,6 +186,7 @@ double allowance(const Body& a, const Body& b, double reach) {
 }
 
 Outcome judgeRoughly(const Body& body, double volume, double allowance) {
+    noteResult(body);
     if (std::abs(enclosedVolume(body) - volume) > allowance) return kWrong;
     return body.isValid(1) ? kRight : kInvalid;
 }
@@ -247,6 +251,7 @@ TEST(SectionCampaign, AlongTheGrid) {
         normal[axis] = keepsLow ? 1 : -1;
 
         solid.body -= planeThrough(motion * Point3d(level, level, level), motion * normal);
+        noteResult(solid.body);
         solid.cells = solid.cells.combined(Cells(low, high), kIntersection);
         return containsItsCells(solid, motion) ? judge(solid) : kWrong;
     });
@@ -279,6 +284,7 @@ TEST(SectionCampaign, ThroughGridPoints) {
             if (solid.cells.has(cell)) volume += volumeBehind(cell, through, normal);
 
         solid.body -= planeThrough(motion * through, motion * normal);
+        noteResult(solid.body);
         if (std::abs(enclosedVolume(solid.body) - volume) > 1e-8) return kWrong;
         return isSound(solid.body, 2) ? kRight : kInvalid;
     });
@@ -314,6 +320,8 @@ TEST(SectionCampaign, CurvedBodiesInGeneralPosition) {
         Body below = a.copy(), above = a.copy();
         below -= plane;
         above -= Plane(-plane.normal, -plane.d);
+        noteResult(below);
+        noteResult(above);
         if (std::abs(enclosedVolume(below) + enclosedVolume(above) - volumeA) > gEpsAbs) return kWrong;
         for (const Vertex* vertex : verticesOf(below))
             if (plane.dist(vertex->point()) > gEpsAbs || locateInConvex(a, vertex->point()) == kPointOutside)

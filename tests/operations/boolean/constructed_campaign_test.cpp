@@ -2,6 +2,7 @@
 // elbows, path sweeps, hulls and wall corners, combined with each other and with boxes. On the grid their faces, edges
 // and corners meet flush; elsewhere they cross in general position.
 #include "construction/profiles.h"
+#include "support/result_hash.h"
 
 #include <cstdio>
 #include <iostream>
@@ -187,6 +188,7 @@ enum Outcome { kRight, kInvalid, kWrongVolume, kWrongContainment, kLostInFile };
 /// Each result's faces lie within the tolerance of the operands' faces, whose areas therefore bound the error.
 Outcome combine(Body& a, const Body& b, BoolOperType type, Random& random) {
     const Body results[] = {a.copy() + b.copy(), a.copy() - b.copy(), a.copy() * b.copy()};
+    for (const Body& result : results) noteResult(result);
     const double common = enclosedVolume(results[kIntersection]), volumeA = enclosedVolume(a);
     const double tolerance = 2 * (surfaceArea(a) + surfaceArea(b)) * gEpsAbs;
     if (std::abs(enclosedVolume(results[kUnion]) + common - volumeA - enclosedVolume(b)) > tolerance ||
@@ -221,6 +223,7 @@ void runCampaign(int cases, bool onGrid) {
         });
         const char* names[] = {"right", "invalid", "wrong volume", "wrong containment", "lost in a file"};
         const std::string name = code == eOk ? names[outcome] : "threw " + std::to_string(code);
+        noteOutcome(code == eOk ? -outcome : code);
         ++counts[name];
         EXPECT_EQ(name, "right");
     });
