@@ -13,8 +13,8 @@ namespace {
 
 enum Outcome { kRight, kInvalid, kWrong };
 
-/// Where a case must only not be wrong, it may throw or give a body that holds details smaller than the tolerance.
-enum Demand { kMustBeRight, kMustNotBeWrong };
+/// Where contact is not exact, a case may throw, but its result is never wrong nor invalid.
+enum Demand { kMustBeRight, kMayThrow };
 
 void runCampaign(int cases, const std::function<Outcome(Random&)>& runCase, Demand demand = kMustBeRight) {
     std::map<std::string, int> counts;
@@ -25,7 +25,7 @@ void runCampaign(int cases, const std::function<Outcome(Random&)>& runCase, Dema
         const std::string names[] = {"right", "invalid", "wrong"};
         const std::string name = code == eOk ? names[outcome] : "threw " + std::to_string(code);
         ++counts[name];
-        EXPECT_TRUE(demand == kMustBeRight ? name == "right" : name != "wrong") << name;
+        EXPECT_TRUE(name == "right" || (demand == kMayThrow && code != eOk)) << name;
     });
     std::cout << testing::PrintToString(counts) << '\n';
 }
@@ -207,7 +207,7 @@ TEST(NearContactCampaign, NoiseFarBelowTheToleranceDoesNoHarm) {
 
 TEST(NearContactCampaign, GridBoxes) {
     runCampaign(
-        2000, [](Random& random) { return nudgedGridSolids(random, 0.1, 100); }, kMustNotBeWrong);
+        2000, [](Random& random) { return nudgedGridSolids(random, 0.1, 100); }, kMayThrow);
 }
 
 TEST(NearContactCampaign, SlantedFaces) {
@@ -235,7 +235,7 @@ TEST(NearContactCampaign, SlantedFaces) {
         return judgeRoughly(resultWith(motion), enclosedVolume(resultWith(Transf3d::kIdentity)),
                             allowance(a, b, reach));
     };
-    runCampaign(2000, runCase, kMustNotBeWrong);
+    runCampaign(2000, runCase, kMayThrow);
 }
 
 // ---- Sections and interference
