@@ -45,8 +45,8 @@ double leastHeight(const std::vector<Triangle>& triangles, const PlaneProjection
 }
 
 /// However a loop is cut, the signed triangles add up to it; so they tile the face exactly if none runs clockwise.
-/// One may where the face has detail below the tolerance, such as an arc so finely divided that each of its corners
-/// passes for straight. A finer tolerance then sees the detail.
+/// One may where the face has detail below the tolerance, such as a notch narrower than that, whose sides then pass for
+/// one line. A finer tolerance then sees the detail.
 std::vector<Triangle> trianglesOf(const Face& face, const PlaneProjection& project) {
     constexpr double kRefinements[] = {1, 1e-2, 1e-4, 1e-6};
     const double roundingNoise = gEpsAbs * 1e-6;

@@ -195,6 +195,25 @@ TEST(FaceTriangulation, TilesStarsOfAnySize) {
     });
 }
 
+TEST(FaceTriangulation, CutsARoundFaceIntoAZigZagHoweverFinelyItIsDivided) {
+    // The finer ones have every corner within the tolerance of its neighbours' chord, but none is straight.
+    const std::pair<int, double> kCases[] = {{64, 1}, {1000, 1}, {8000, 1}, {30000, 1}, {1000, 0.01}};
+    for (const auto& [count, radius] : kCases) {
+        SCOPED_TRACE(testing::Message() << count << "-gon of radius " << radius);
+        Outline outline;
+        for (int i = 0; i < count; ++i) outline.push_back(polar(radius, kTwoPi * i / count));
+        const Body body = sheet(outline);
+        const Numbers pieces = piecesOf(body, kTriangles);
+        ASSERT_EQ(pieces.size(), std::size_t(count - 2));
+        // A fan would put every triangle at one corner.
+        std::vector<int> piecesAtCorner(count);
+        for (const std::vector<int>& piece : pieces)
+            for (int corner : piece) ++piecesAtCorner[corner];
+        EXPECT_LE(std::ranges::max(piecesAtCorner), 3);
+        expectTiling(body, triangulated(body, kTriangles).pieces);
+    }
+}
+
 TEST(FaceTriangulation, TilesHugeFacesOnASmallStack) {
     // Each corner of the last hole is within the tolerance of its neighbours' chord.
     for (const Outline& outline : {comb(5000), spiral(10000), plate(25, 32, 1), plate(1, 20000, 1)}) {
