@@ -14,6 +14,8 @@ void output(OutputTriangleCallback& callback, std::initializer_list<Edge*> corne
 
 void outputQuadrilateral(const Face& face, const PlaneProjection& project, bool wantsQuads,
                          OutputTriangleCallback& callback) {
+    // By the sine of the turn, as for the corners of larger faces: a small square is as convex as a large one, and the
+    // dent of a small dart is found wherever it lies in the loop.
     const auto isNotConvex = [&](const Edge* edge) {
         const Vector2d in = project(edge->prev()->vector()), out = project(edge->vector());
         return cross(in, out) <= gEpsNor * in.length() * out.length();
