@@ -21,7 +21,9 @@ struct Demand {
     bool mayBeInvalid;
     double mostThrown;
 };
-constexpr Demand kMustBeRight{false, 0}, kMustNotBeWrong{true, 1}, kMustNotBeWrongOrInvalid{false, 0.02};
+constexpr Demand kMustBeRight{false, 0}, kMustNotBeWrong{true, 1};
+/// For the quick slice of a near-contact campaign, once the engine gives no invalid result there and few throws.
+[[maybe_unused]] constexpr Demand kMustNotBeWrongOrInvalid{false, 0.02};
 
 /// The groups that a case belongs to, such as the size of its nudge, for counts by group beside the totals. A case
 /// names them before it runs its Booleans, so that one that throws is counted there too.
