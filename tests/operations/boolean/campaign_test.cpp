@@ -30,12 +30,8 @@ constexpr Demand kMustBeRight{false, 0}, kMustNotBeWrong{true, 1};
 using Buckets = std::vector<std::string>;
 
 void runCampaign(int cases, const std::function<Outcome(Random&, Buckets&)>& runCase, Demand demand) {
-    // In one object, so that the loop's closure stays as small as it was: the engine breaks a few ties by the order of
-    // addresses, and a closure of another size would shift the heap and change results that must stay the same.
-    struct {
-        std::map<std::string, int> all;
-        std::map<std::string, std::map<std::string, int>> byBucket;
-    } counts;
+    std::map<std::string, int> counts;
+    std::map<std::string, std::map<std::string, int>> countsByBucket;
     forEachSeed(cases, [&](Random& random) {
         Outcome outcome = kRight;
         Buckets buckets;
@@ -43,17 +39,17 @@ void runCampaign(int cases, const std::function<Outcome(Random&, Buckets&)>& run
         noteOutcome(code == eOk ? -outcome : code);
         const std::string names[] = {"right", "invalid", "wrong"};
         const std::string name = code == eOk ? names[outcome] : "threw " + std::to_string(code);
-        ++counts.all[name];
-        for (const std::string& bucket : buckets) ++counts.byBucket[bucket][name];
+        ++counts[name];
+        for (const std::string& bucket : buckets) ++countsByBucket[bucket][name];
         EXPECT_TRUE(name == "right" || (code != eOk && demand.mostThrown > 0) ||
                     (outcome == kInvalid && demand.mayBeInvalid))
             << name;
     });
-    std::cout << testing::PrintToString(counts.all) << '\n';
-    for (const auto& [bucket, inBucket] : counts.byBucket)
+    std::cout << testing::PrintToString(counts) << '\n';
+    for (const auto& [bucket, inBucket] : countsByBucket)
         std::cout << "  " << bucket << ": " << testing::PrintToString(inBucket) << '\n';
     int run = 0, thrown = 0;
-    for (const auto& [name, count] : counts.all) {
+    for (const auto& [name, count] : counts) {
         run += count;
         thrown += name.starts_with("threw") ? count : 0;
     }
