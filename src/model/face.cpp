@@ -145,26 +145,32 @@ bool Face::isPlanar(double tolerance) const {
            });
 }
 
-bool Face::isSelfIntersecting() const {
-    if (!isPlanar()) return true;
-    const int count = edgeCount();
-    if (count < 4) return false;
+namespace {}  // namespace
 
-    const PlaneProjection flat(plane().normal);
-    std::vector<const Edge*> sides;
-    std::vector<Point2d> corners;
-    sides.reserve(count);
-    corners.reserve(count);
-    for (const Edge* side : loopOf(this)) {
-        sides.push_back(side);
-        corners.push_back(flat(side->point()));
+bool anySidesConflict(SideScratch& scratch, const PlaneProjection& flat) {
+    const std::vector<Edge*>& sides = scratch.sides;
+    std::vector<std::pair<Point2d, Point2d>>& ends = scratch.ends;
+    std::vector<Interval2d>& boxes = scratch.boxes;
+    ends.clear();
+    boxes.clear();
+    for (const Edge* side : sides) {
+        ends.emplace_back(flat(side->point()), flat(endPointOf(side)));
+        boxes.emplace_back(ends.back().first, ends.back().second);
     }
-    return anyNearbySides(corners, [&](int i, int j) {
+    return anyNearbyPair(boxes, [&](int i, int j) {
         const Edge *a = sides[i], *b = sides[j];
         if (a->vertex() == b->vertex()) return passesConflict(a, b, flat);
         if (a->vertex() == endOf(b) || endOf(a) == b->vertex() || endOf(a) == endOf(b)) return false;
-        return doIntersect(corners[i], corners[i + 1], corners[j], corners[(j + 1) % count]);
+        return doIntersect(ends[i].first, ends[i].second, ends[j].first, ends[j].second);
     });
+}
+
+bool Face::isSelfIntersecting() const {
+    if (!isPlanar()) return true;
+    if (edgeCount() < 4) return false;
+    SideScratch scratch;
+    scratch.sides = snapshot(loopOf(this));
+    return anySidesConflict(scratch, PlaneProjection(plane().normal));
 }
 
 }  // namespace Trivolex

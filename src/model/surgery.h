@@ -1,6 +1,7 @@
 // The local operators that the model shares with the algorithms built on it.
 #pragma once
 
+#include "geometry/planar.h"
 #include "model/traversal.h"
 
 namespace Trivolex {
@@ -35,6 +36,23 @@ struct Wing {
 
 /// In the order of the ring. @throws eNullNormalVector
 std::vector<Wing> wingsAround(const Edge* edge);
+
+/// The members of a ring of more than two, the edge first, in the order about it in which each is partnered with the
+/// next: Edge::orderPartnerEdgesAroundEulerEdge without the relinking.
+/// @throws eNullNormalVector, eNonManifoldEdgesMustHaveEvenNumberOfPartners,
+/// ePartnerEdgesOfNonManifoldEdgeCannotBeOrdered
+std::vector<Wing> alternatingWingsAround(const Edge* edge);
+
+/// Sides of one face to be searched for two that cross, and room for the search, kept from one face to the next.
+struct SideScratch {
+    std::vector<Edge*> sides;
+    std::vector<std::pair<Point2d, Point2d>> ends;
+    std::vector<Interval2d> boxes;
+};
+
+/// Whether two of the sides cross, touch, or pass one corner in conflict, seen in their face's plane: the search of
+/// Face::isSelfIntersecting, on the sides that the scratch holds.
+bool anySidesConflict(SideScratch& scratch, const PlaneProjection& flat);
 
 /// Cuts a face that is not planar into a fan of triangles about the start of its loop head.
 void fanIfWarped(Face* face, Body* body);

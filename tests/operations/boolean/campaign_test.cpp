@@ -14,16 +14,17 @@ namespace {
 
 enum Outcome { kRight, kInvalid, kWrong };
 
-/// What a campaign asks of its cases. Where a case must only not be wrong, it may throw or give a body that holds
-/// details smaller than the tolerance; where it must also be valid, the cases that throw may make up this share at
-/// most.
+/// What a campaign asks of its cases: none may be wrong, and at most this share of them may throw. Where it allows
+/// more, a case may also give a body that holds details smaller than the tolerance.
 struct Demand {
-    bool mayBeInvalid;
     double mostThrown;
+    bool mayBeInvalid = false;
 };
-constexpr Demand kMustBeRight{false, 0}, kMustNotBeWrong{true, 1};
-/// For the quick slice of a near-contact campaign, once the engine gives no invalid result there and few throws.
-[[maybe_unused]] constexpr Demand kMustNotBeWrongOrInvalid{false, 0.02};
+/// Exact contact; near it, where a throw is honest but an invalid body is not; near it, where throws are already rare.
+constexpr Demand kMustBeRight{0}, kMayThrow{1};
+[[maybe_unused]] constexpr Demand kMayRarelyThrow{0.02};
+/// Where the engine still gives an invalid body now and then.
+constexpr Demand kMustNotBeWrong{1, true};
 
 /// The groups that a case belongs to, such as the size of its nudge, for counts by group beside the totals. A case
 /// names them before it runs its Booleans, so that one that throws is counted there too.
@@ -251,7 +252,7 @@ TEST(NearContactCampaign, NoiseFarBelowTheToleranceDoesNoHarm) {
 
 TEST(NearContactCampaign, GridBoxes) {
     runCampaign(
-        2000, [](Random& random) { return nudgedGridSolids(random, 0.1, 100); }, kMustNotBeWrong);
+        2000, [](Random& random) { return nudgedGridSolids(random, 0.1, 100); }, kMayThrow);
 }
 
 TEST(NearContactCampaign, SlantedFaces) {
@@ -279,7 +280,7 @@ TEST(NearContactCampaign, SlantedFaces) {
         return judgeRoughly(resultWith(motion), enclosedVolume(resultWith(Transf3d::kIdentity)),
                             allowance(a, b, reach));
     };
-    runCampaign(2000, runCase, kMustNotBeWrong);
+    runCampaign(2000, runCase, kMayThrow);
 }
 
 // Three shapes that the grid does not make, each nudged off exact contact. Their volumes have closed forms in the
