@@ -21,8 +21,7 @@ struct Demand {
     bool mayBeInvalid = false;
 };
 /// Exact contact; near it, where a throw is honest but an invalid body is not; near it, where throws are already rare.
-constexpr Demand kMustBeRight{0}, kMayThrow{1};
-[[maybe_unused]] constexpr Demand kMayRarelyThrow{0.02};
+constexpr Demand kMustBeRight{0}, kMayThrow{1}, kMayRarelyThrow{0.02};
 /// Where the engine still gives an invalid body now and then.
 constexpr Demand kMustNotBeWrong{1, true};
 
@@ -442,11 +441,11 @@ Outcome boxesSideBySide(Random& random, Buckets& buckets) {
     return combineNudged(random, a, b, highA.x * highA.y * highA.z, sizeB.x * sizeB.y * sizeB.z, common, buckets);
 }
 
-TEST(NearContactCampaign, TwistedCoaxialCylinders) { runCampaign(1000, twistedCylinders, kMustNotBeWrong); }
+TEST(NearContactCampaign, TwistedCoaxialCylinders) { runCampaign(1000, twistedCylinders, kMayThrow); }
 
 TEST(NearContactCampaign, BallOnASlab) { runCampaign(1000, ballOnSlab, kMustNotBeWrong); }
 
-TEST(NearContactCampaign, BoxesSideBySide) { runCampaign(1000, boxesSideBySide, kMustNotBeWrong); }
+TEST(NearContactCampaign, BoxesSideBySide) { runCampaign(1000, boxesSideBySide, kMayRarelyThrow); }
 
 // ---- Imported coordinates
 
