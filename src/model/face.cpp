@@ -122,14 +122,25 @@ void Face::negate() {
 
 // ---- Geometry
 
+namespace {
+
+LoopMeasure::Result measureLoop(const Face* face) {
+    const Edge* head = face->edgeLoop();
+    LoopMeasure measure(head ? head->point() : Point3d::kNull);
+    for (const Edge* side : loopOf(face))
+        if (side != head) measure.add(side->point());
+    return measure.result();
+}
+
+}  // namespace
+
 double Face::evaluatePlane() const {
-    LoopMeasure measure(loop_ ? loop_->point() : Point3d::kNull);
-    for (const Edge* side : loopOf(this))
-        if (side != loop_) measure.add(side->point());
-    const LoopMeasure::Result measured = measure.result();
+    const LoopMeasure::Result measured = measureLoop(this);
     plane_ = measured.plane;
     return measured.area;
 }
+
+double measuredArea(const Face* face) { return measureLoop(face).area; }
 
 void Face::evaluateInterval() const {
     Interval3d box;

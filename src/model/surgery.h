@@ -43,6 +43,9 @@ std::vector<Wing> wingsAround(const Edge* edge);
 /// ePartnerEdgesOfNonManifoldEdgeCannotBeOrdered
 std::vector<Wing> alternatingWingsAround(const Edge* edge);
 
+/// The face's area, as Face::area measures it, leaving the cached plane as it was.
+double measuredArea(const Face* face);
+
 /// Sides of one face to be searched for two that cross, and room for the search, kept from one face to the next.
 struct SideScratch {
     std::vector<Edge*> sides;

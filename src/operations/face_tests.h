@@ -3,6 +3,8 @@
 
 #include "model/surgery.h"
 
+#include <functional>
+
 namespace Trivolex {
 
 /// Whether two faces lie back to back, their normals opposite within the tolerance.
@@ -16,6 +18,8 @@ bool isSoundRing(const Edge* edge);
 /// more, an area, no side of zero length, flat within the tolerance and not crossing itself, and partner rings that
 /// are sound, or would be once ordered about their edges. The face was sound before it changed within the region, and
 /// only there are its sides searched, its rings checked and its area measured.
-bool passesFaceTests(const Face* face, const Interval3d& changed, SideScratch& scratch);
+/// A ring of more than two is checked only where all its faces are among those that `isChanged` names.
+bool passesFaceTests(const Face* face, const Interval3d& changed, SideScratch& scratch,
+                     const std::function<bool(const Face*)>& isChanged);
 
 }  // namespace Trivolex

@@ -210,7 +210,13 @@ bool wouldBeSoundRing(const Edge* edge) {
     return true;
 }
 
-bool passesFaceTests(const Face* face, const Interval3d& changed, SideScratch& scratch) {
+bool passesFaceTests(const Face* face, const Interval3d& changed, SideScratch& scratch,
+                     const std::function<bool(const Face*)>& isChanged) {
+    // Ordering a ring needs the planes of all its faces. An unchanged face whose plane is not cached is left so:
+    // measured later, from another loop head, the plane would come out different in its last digits.
+    const auto isChangedRing = [&](const Edge* edge) {
+        return std::ranges::all_of(ringOf(edge), [&](const Edge* member) { return isChanged(member->face()); });
+    };
     const Plane& plane = face->plane();
     if (!plane.isValid()) return false;
     Interval3d reach = changed;
@@ -223,11 +229,11 @@ bool passesFaceTests(const Face* face, const Interval3d& changed, SideScratch& s
         if (std::abs(plane.dist(edge->point())) > gEpsAbs) return false;
         if (!(Interval3d(edge->point(), endPointOf(edge)) & reach)) continue;
         if (edge->point().isEqual(endPointOf(edge))) return false;
-        if (!(edge->isManifold() ? isSoundRing(edge) : wouldBeSoundRing(edge))) return false;
+        if (edge->isManifold() ? !isSoundRing(edge) : isChangedRing(edge) && !wouldBeSoundRing(edge)) return false;
         scratch.sides.push_back(edge);
     }
     // Beyond the change, the face keeps the area that it had.
-    if (count < 3 || (std::ssize(scratch.sides) == count && face->area() <= gEpsAbsSqrd)) return false;
+    if (count < 3 || (std::ssize(scratch.sides) == count && measuredArea(face) <= gEpsAbsSqrd)) return false;
     return count < 4 || !anySidesConflict(scratch, PlaneProjection(plane.normal));
 }
 

@@ -10,9 +10,10 @@ namespace Trivolex {
 void BooleanAlgorithm::checkChangedFaces(const Body& result) const {
     Interval3d changed = commonBox_;
     changed.enlarge(2 * gEpsAbs);
+    const auto isChanged = [](const Face* face) { return face->isFlagOff(kFaceSetAside); };
     SideScratch scratch;
     for (const Face* face : facesOf(result))
-        if (face->isFlagOff(kFaceSetAside)) throwUnless(passesFaceTests(face, changed, scratch), eUnsoundResultFace);
+        if (isChanged(face)) throwUnless(passesFaceTests(face, changed, scratch, isChanged), eUnsoundResultFace);
 }
 
 }  // namespace Trivolex
