@@ -158,30 +158,64 @@ bool Face::isPlanar(double tolerance) const {
 
 namespace {}  // namespace
 
-bool anySidesConflict(SideScratch& scratch, const PlaneProjection& flat) {
-    const std::vector<Edge*>& sides = scratch.sides;
-    std::vector<std::pair<Point2d, Point2d>>& ends = scratch.ends;
-    std::vector<Interval2d>& boxes = scratch.boxes;
-    ends.clear();
-    boxes.clear();
-    for (const Edge* side : sides) {
-        ends.emplace_back(flat(side->point()), flat(endPointOf(side)));
-        boxes.emplace_back(ends.back().first, ends.back().second);
+namespace {
+
+/// Whether the two sides cross, touch, or pass one corner in conflict, seen in the face's plane.
+bool sidesConflict(const Edge* a, const Edge* b, const PlaneProjection& flat) {
+    if (a->vertex() == b->vertex()) return passesConflict(a, b, flat);
+    if (a->vertex() == endOf(b) || endOf(a) == b->vertex() || endOf(a) == endOf(b)) return false;
+    return doIntersect(flat(a->point()), flat(endPointOf(a)), flat(b->point()), flat(endPointOf(b)));
+}
+
+Interval2d flatBoxOf(const Edge* side, const PlaneProjection& flat) {
+    return {flat(side->point()), flat(endPointOf(side))};
+}
+
+}  // namespace
+
+bool anyChangedSideConflicts(const Face* face, SideScratch& scratch) {
+    const PlaneProjection flat(face->plane().normal);
+    std::vector<Interval2d>& reaches = scratch.boxes;
+    reaches.clear();
+    for (const Edge* side : scratch.sides) {
+        reaches.push_back(flatBoxOf(side, flat));
+        reaches.back().enlarge(nearbySidesReach());
     }
-    return anyNearbyPair(boxes, [&](int i, int j) {
-        const Edge *a = sides[i], *b = sides[j];
-        if (a->vertex() == b->vertex()) return passesConflict(a, b, flat);
-        if (a->vertex() == endOf(b) || endOf(a) == b->vertex() || endOf(a) == endOf(b)) return false;
-        return doIntersect(ends[i].first, ends[i].second, ends[j].first, ends[j].second);
+    const auto conflictsWith = [&](const Edge* other) {
+        return [&, other](int i) {
+            const Edge* side = scratch.sides[i];
+            return side != other && sidesConflict(side, other, flat);
+        };
+    };
+    constexpr int kWorthATree = 16;
+    if (std::ssize(reaches) < kWorthATree) {
+        for (const Edge* other : loopOf(face)) {
+            const Interval2d box = flatBoxOf(other, flat);
+            const auto conflicts = conflictsWith(other);
+            for (int i = 0; i < std::ssize(reaches); ++i)
+                if ((reaches[i] & box) && conflicts(i)) return true;
+        }
+        return false;
+    }
+    const BoxTree<Interval2d> tree(reaches, std::identity());
+    return std::ranges::any_of(loopOf(face), [&](const Edge* other) {
+        return tree.anyOverlapping(flatBoxOf(other, flat), conflictsWith(other));
     });
 }
 
 bool Face::isSelfIntersecting() const {
     if (!isPlanar()) return true;
-    if (edgeCount() < 4) return false;
-    SideScratch scratch;
-    scratch.sides = snapshot(loopOf(this));
-    return anySidesConflict(scratch, PlaneProjection(plane().normal));
+    const int count = edgeCount();
+    if (count < 4) return false;
+
+    const PlaneProjection flat(plane().normal);
+    const std::vector<Edge*> sides = snapshot(loopOf(this));
+    std::vector<Interval2d> boxes;
+    boxes.reserve(sides.size());
+    for (const Edge* side : sides) boxes.push_back(flatBoxOf(side, flat));
+    return anyNearbyPair(boxes, [&](int i, int j) {
+        return j >= i + 2 && j - i < count - 1 && sidesConflict(sides[i], sides[j], flat);
+    });
 }
 
 }  // namespace Trivolex

@@ -46,16 +46,16 @@ std::vector<Wing> alternatingWingsAround(const Edge* edge);
 /// The face's area, as Face::area measures it, leaving the cached plane as it was.
 double measuredArea(const Face* face);
 
-/// Sides of one face to be searched for two that cross, and room for the search, kept from one face to the next.
+/// Sides of one face that have changed, and room for the search of anyChangedSideConflicts, kept from one face to the
+/// next.
 struct SideScratch {
     std::vector<Edge*> sides;
-    std::vector<std::pair<Point2d, Point2d>> ends;
     std::vector<Interval2d> boxes;
 };
 
-/// Whether two of the sides cross, touch, or pass one corner in conflict, seen in their face's plane: the search of
-/// Face::isSelfIntersecting, on the sides that the scratch holds.
-bool anySidesConflict(SideScratch& scratch, const PlaneProjection& flat);
+/// Whether one of the changed sides crosses or touches another side of the face, or passes one of its corners in
+/// conflict, as Face::isSelfIntersecting judges them. A face that was sound crosses itself, if at all, there.
+bool anyChangedSideConflicts(const Face* face, SideScratch& scratch);
 
 /// Cuts a face that is not planar into a fan of triangles about the start of its loop head.
 void fanIfWarped(Face* face, Body* body);

@@ -14,6 +14,10 @@ bool areFoldedTogether(const Face* a, const Face* b);
 /// folded back onto each other; a bridge must also lie between coplanar faces.
 bool isSoundRing(const Edge* edge);
 
+/// Whether the check accepts a body that encloses this volume, as its loops' corners give it: more than a cube of the
+/// tolerance's side, with the sign of the body.
+bool isSoundVolume(const Body& body, double volume);
+
 /// Whether a face whose links are known to end passes the validity check's tests of a face at level 1: three sides or
 /// more, an area, no side of zero length, flat within the tolerance and not crossing itself, and partner rings that
 /// are sound, or would be once ordered about their edges. The face was sound before it changed within the region, and

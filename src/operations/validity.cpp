@@ -50,7 +50,7 @@ public:
         checkRings();
         const double volume = checkFacesAreSimple();
         checkEverythingIsUsed();
-        require(body_.isNegated() ? volume < -smallestVolume() : volume > smallestVolume());
+        require(isSoundVolume(body_, volume));
         if (level < kThoroughLevel) return;
         require(!isBodySelfIntersecting(&body_));
         checkShellNesting();
@@ -194,6 +194,10 @@ bool isSoundRing(const Edge* edge) {
     return !edge->isBridge() || edge->face()->plane().isEqual(faceAcross(edge)->plane());
 }
 
+bool isSoundVolume(const Body& body, double volume) {
+    return body.isNegated() ? volume < -smallestVolume() : volume > smallestVolume();
+}
+
 /// Whether a ring of more than two can be ordered about the edge, and is then sound, without ordering it.
 bool wouldBeSoundRing(const Edge* edge) {
     std::vector<Wing> wings;
@@ -234,7 +238,7 @@ bool passesFaceTests(const Face* face, const Interval3d& changed, SideScratch& s
     }
     // Beyond the change, the face keeps the area that it had.
     if (count < 3 || (std::ssize(scratch.sides) == count && measuredArea(face) <= gEpsAbsSqrd)) return false;
-    return count < 4 || !anySidesConflict(scratch, PlaneProjection(plane.normal));
+    return count < 4 || !anyChangedSideConflicts(face, scratch);
 }
 
 int setValidityCheckingLevel(int level) { return std::exchange(gValidityCheckingLevel, level); }

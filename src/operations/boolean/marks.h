@@ -10,6 +10,7 @@ inline constexpr Flags kFaceIntersected = 0x100000;  // holds an intersection ed
 inline constexpr Flags kFaceCut = 0x80000;           // holds a new one, and so falls into pieces
 inline constexpr Flags kFaceSetAside = 0x40000;      // cannot meet the other operand, and carries its own side mark
 inline constexpr Flags kFaceQueued = 0x20000;        // has its place in the order of classification
+inline constexpr Flags kFaceTidied = 0x10000;        // changed or made by the clean-up after assembly
 
 inline constexpr Flags kEdgeIsNew = 0x800;           // added inside a face, and chained to it
 inline constexpr Flags kEdgeOnIntersection = 0x400;  // partnered across the two operands
@@ -25,7 +26,8 @@ inline constexpr Flags kOnAlike = 0x2000;     // on a face that looks the same w
 inline constexpr Flags kOnOpposite = 0x1000;  // on a face that looks the other way
 inline constexpr Flags kSides = kInside | kOutside | kOnAlike | kOnOpposite;
 
-inline constexpr Flags kFaceMarks = kFaceOfA | kFaceIntersected | kFaceCut | kFaceSetAside | kFaceQueued | kSides;
+inline constexpr Flags kFaceMarks =
+    kFaceOfA | kFaceIntersected | kFaceCut | kFaceSetAside | kFaceQueued | kFaceTidied | kSides;
 inline constexpr Flags kEdgeMarks =
     kEdgeIsNew | kEdgeOnIntersection | kEdgeSpread | kEdgeAssembled | kEdgeCollected | kEdgePaired | kSides;
 

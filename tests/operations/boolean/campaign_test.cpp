@@ -14,16 +14,12 @@ namespace {
 
 enum Outcome { kRight, kInvalid, kWrong };
 
-/// What a campaign asks of its cases: none may be wrong, and at most this share of them may throw. Where it allows
-/// more, a case may also give a body that holds details smaller than the tolerance.
+/// What a campaign asks of its cases: none may be wrong nor invalid, and at most this share of them may throw.
 struct Demand {
     double mostThrown;
-    bool mayBeInvalid = false;
 };
 /// Exact contact; near it, where a throw is honest but an invalid body is not; near it, where throws are already rare.
 constexpr Demand kMustBeRight{0}, kMayThrow{1}, kMayRarelyThrow{0.02};
-/// Where the engine still gives an invalid body now and then.
-constexpr Demand kMustNotBeWrong{1, true};
 
 /// The groups that a case belongs to, such as the size of its nudge, for counts by group beside the totals. A case
 /// names them before it runs its Booleans, so that one that throws is counted there too.
@@ -41,9 +37,7 @@ void runCampaign(int cases, const std::function<Outcome(Random&, Buckets&)>& run
         const std::string name = code == eOk ? names[outcome] : "threw " + std::to_string(code);
         ++counts[name];
         for (const std::string& bucket : buckets) ++countsByBucket[bucket][name];
-        EXPECT_TRUE(name == "right" || (code != eOk && demand.mostThrown > 0) ||
-                    (outcome == kInvalid && demand.mayBeInvalid))
-            << name;
+        EXPECT_TRUE(name == "right" || (code != eOk && demand.mostThrown > 0)) << name;
     });
     std::cout << testing::PrintToString(counts) << '\n';
     for (const auto& [bucket, inBucket] : countsByBucket)
@@ -443,7 +437,7 @@ Outcome boxesSideBySide(Random& random, Buckets& buckets) {
 
 TEST(NearContactCampaign, TwistedCoaxialCylinders) { runCampaign(1000, twistedCylinders, kMayThrow); }
 
-TEST(NearContactCampaign, BallOnASlab) { runCampaign(1000, ballOnSlab, kMustNotBeWrong); }
+TEST(NearContactCampaign, BallOnASlab) { runCampaign(1000, ballOnSlab, kMayThrow); }
 
 TEST(NearContactCampaign, BoxesSideBySide) { runCampaign(1000, boxesSideBySide, kMayRarelyThrow); }
 
@@ -554,7 +548,7 @@ Outcome cutOpenings(Random& random, Buckets& buckets) {
     return kRight;
 }
 
-TEST(ImportedCoordinatesCampaign, OpeningsInWallsAndSlabs) { runCampaign(200, cutOpenings, kMustNotBeWrong); }
+TEST(ImportedCoordinatesCampaign, OpeningsInWallsAndSlabs) { runCampaign(200, cutOpenings, kMayThrow); }
 
 // ---- Sections and interference
 
