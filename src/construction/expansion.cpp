@@ -5,6 +5,7 @@
 
 #include "construction/arc_index.h"
 #include "geometry/planar.h"
+#include "geometry/valid_numbers.h"
 
 namespace Trivolex {
 namespace {
@@ -123,6 +124,7 @@ private:
     void addFillet(int i) {
         Arc* fillet = vertexArcs_[i];
         throwUnless(fillet->data->approx >= 4, eApproximationMustBeAtLeastFour);
+        throwUnlessCountable(fillet->data->approx);
         const Point3d &corner = polygon_.pointAt(i), &next = polygon_.pointAt(i + 1);
         const Point3d start = filletTangentPoint(*fillet, corner, polygon_.pointAt(i - 1), pen_);
         const Point3d end = filletTangentPoint(*fillet, corner, next, i + 1 < polygon_.count ? next : closingLimit_);
@@ -142,6 +144,7 @@ private:
     void arcTo(const Point3d& end, Arc* arc) {
         const int approx = arc->data->approx;
         throwUnless(approx >= 4, eApproximationMustBeAtLeastFour);
+        throwUnlessCountable(approx + size());
         std::vector<Point3d> points(static_cast<std::size_t>(approx) + 2);
         const int count = arc->circle.tessellate(approx, true, pen_, end, points.data());
         for (int k = 1; k < count - 1; ++k) lineTo(points[k], arc);
@@ -175,7 +178,15 @@ void AugmentedPolygon::checkIsGiven() const {
     throwUnless(count >= 1, eProfilePolygonMustContainAtLeastOnePoint);
 }
 
+void AugmentedPolygon::checkNumbers(const Vector3d& normal) const {
+    throwUnless(hasValidNumbers(std::span(points, count)), eBadPolygon);
+    throwUnless(hasValidNumbers(normal), eBadNormal);
+    for (int i = 0; data && i < count; ++i)
+        throwUnless(!data[i] || allHaveValidNumbers(data[i]->circle, data[i]->bulge), eBadInput);
+}
+
 Plane AugmentedPolygon::plane(const Vector3d& normal) const {
+    checkNumbers(normal);
     const Plane fitted = fitPlane(points, count, normal);
     throwUnless(fitted.isValid(), eBadNormal);
     return fitted;
@@ -184,6 +195,7 @@ Plane AugmentedPolygon::plane(const Vector3d& normal) const {
 SimplePolygon expand(const AugmentedPolygon& polygon, const Vector3d& normal, bool computePlane) {
     throwUnless(polygon.points, ePolygonPointerIsNull);
     throwUnless(polygon.count >= 1, eBadPolygon);
+    polygon.checkNumbers(normal);
 
     SimplePolygon result;
     const std::vector<Arc*> vertexArcs = resolveArcCircles(polygon, normal, result.arcs);

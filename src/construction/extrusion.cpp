@@ -83,7 +83,7 @@ Body Body::extrusion(const Point3d* points, PolygonVertexData** data, int count,
 Body Body::extrusion(const Point3d* points, PolygonVertexData** data, int count, const Vector3d& normal,
                      const Vector3d& vector, const Point3d& fixedPoint, double scale, double twist) {
     AugmentedPolygon{points, data, count}.checkIsGiven();
-    throwUnless(!vector.isNull(), eNullVector);
+    throwUnless(!vector.isNull() && hasValidNumbers(vector), eNullVector);
 
     Body profile;
     const auto* face = new Face(points, data, count, normal, kLoopForward, false, &profile);

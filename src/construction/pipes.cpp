@@ -1,5 +1,6 @@
 // Pipes and their fittings.
 #include "construction/sweep_profile.h"
+#include "geometry/valid_numbers.h"
 #include "model/lists.h"
 
 namespace Trivolex {
@@ -36,7 +37,7 @@ MorphingMap rectangleToCircleMap(int segments) {
 Body Body::pipeConic(const Line3d& axis, const Vector3d& baseNormal, double outerRadius1, double innerRadius1,
                      double outerRadius2, double innerRadius2, int approx) {
     for (const double radius : {innerRadius1, innerRadius2, outerRadius1, outerRadius2})
-        throwUnless(radius > gEpsAbs, eRadiusMustBePositive);
+        throwUnless(radius > gEpsAbs && isValidReal(radius), eRadiusMustBePositive);
     throwUnless(outerRadius1 - gEpsAbs > innerRadius1 && outerRadius2 - gEpsAbs > innerRadius2,
                 eInnerRadiusMustBeSmallerThanOuterRadius);
 
@@ -72,8 +73,11 @@ Body Body::pipe(const Line3d& axis, double outerRadius, double innerRadius, int 
 
 Body Body::reducingElbow(const Point3d& centre, const Point3d& startCentre, const Point3d& endCentre, double radius1,
                          double radius2, int bendApprox, int tubeApprox) {
-    throwUnless(radius1 > gEpsAbs && radius2 > gEpsAbs, eRadiusMustBePositive);
+    throwUnless(radius1 > gEpsAbs && radius2 > gEpsAbs && allHaveValidNumbers(radius1, radius2), eRadiusMustBePositive);
     throwUnless(bendApprox >= 4 && tubeApprox >= 4, eApproximationMustBeAtLeastFour);
+    throwUnlessCountable(bendApprox, tubeApprox);
+    throwUnless(allHaveValidNumbers(centre, startCentre, endCentre, startCentre - centre, endCentre - centre),
+                eBadInput);
     const Vector3d toStart = startCentre - centre, toEnd = endCentre - centre;
     const double bendRadius = (toStart.length() + toEnd.length()) / 2;
     throwUnless(std::abs(toStart.length() - bendRadius) <= gEpsAbs, eEndCentersMustHaveEqualDistance);
@@ -104,9 +108,11 @@ Body Body::reducingElbow(const Point3d& centre, const Point3d& startCentre, cons
 
 Body Body::rectangleToCircleReducer(const Point3d& corner, const Vector2d& sizes, const Circle3d& topCircle,
                                     int approx) {
-    throwUnless(sizes.x > gEpsAbs && sizes.y > gEpsAbs, eBaseSizesMustBePositive);
-    throwUnless(topCircle.radius > gEpsAbs, eRadiusMustBePositive);
+    throwUnless(sizes.x > gEpsAbs && sizes.y > gEpsAbs && hasValidNumbers(sizes), eBaseSizesMustBePositive);
+    throwUnless(topCircle.radius > gEpsAbs && isValidReal(topCircle.radius), eRadiusMustBePositive);
     throwUnless(approx >= 4, eApproximationMustBeAtLeastFour);
+    throwUnlessCountable(approx, 2);
+    throwUnless(allHaveValidNumbers(corner, corner + Vector3d(sizes), topCircle.axis.point), eBadInput);
     throwUnless(topCircle.axis.point.z > corner.z + gEpsAbs, eTopCircleMustLieAboveBaseRectangle);
     const int segments = ((approx - 1) / 4 + 1) * 4;
 

@@ -3,6 +3,9 @@
 
 #include "construction/band.h"
 #include "geometry/planar.h"
+#include "geometry/valid_numbers.h"
+
+#include <array>
 
 namespace Trivolex {
 namespace {
@@ -20,11 +23,32 @@ Surface* addConeSurface(const Line3d& axis, double baseRadius, double topRadius,
     return new ConeSurface(axis, baseRadius, topRadius, approx, &body);
 }
 
+/// Whether the tetrahedron is thick enough to be a solid: each corner lies beyond the tolerance from the plane of the
+/// others, no two faces are folded together, and the faces and the volume are not too small.
+bool spanSolid(const std::array<Point3d, 4>& corners) {
+    Vector3d normals[4];
+    for (int k = 0; k < 4; ++k) {
+        const Point3d &a = corners[(k + 1) % 4], &b = corners[(k + 2) % 4], &c = corners[(k + 3) % 4];
+        const Vector3d normal = (b - a) * (c - a);
+        if (normal.length() / 2 <= gEpsAbsSqrd) return false;
+        normals[k] = normal.normalize();
+        if (normals[k] % (corners[k] - a) > 0) normals[k] = -normals[k];  // outward
+        if (std::abs(normals[k] % (corners[k] - a)) <= gEpsAbs) return false;
+    }
+    for (int k = 0; k < 4; ++k)
+        for (int l = k + 1; l < 4; ++l)
+            if (areFoldedTogether(normals[k], normals[l])) return false;
+    const Point3d& p = corners[0];
+    return std::abs(tripleProduct(corners[1] - p, corners[2] - p, corners[3] - p)) / 6 > smallestSolidVolume();
+}
+
 }  // namespace
 
 Body Body::box(const Point3d& corner, const Vector3d& sizes) {
-    throwUnless(std::abs(sizes.x) > gEpsAbs && std::abs(sizes.y) > gEpsAbs && std::abs(sizes.z) > gEpsAbs,
+    throwUnless(std::abs(sizes.x) > gEpsAbs && std::abs(sizes.y) > gEpsAbs && std::abs(sizes.z) > gEpsAbs &&
+                    hasValidNumbers(sizes),
                 eBoxSizesMustNotBeZero);
+    throwUnless(allHaveValidNumbers(corner, corner + sizes), eBadInput);
     const Interval3d extent(corner, corner + sizes);
     const Point3d &lo = extent.lo, &hi = extent.hi;
     const Point3d base[] = {lo, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z}};
@@ -37,8 +61,10 @@ Body Body::box(const Point3d& corner, const Vector3d& sizes) {
 }
 
 Body Body::sphere(const Point3d& centre, double radius, int approx) {
-    throwUnless(radius > gEpsAbs, eRadiusMustBePositive);
+    throwUnless(radius > gEpsAbs && isValidReal(radius), eRadiusMustBePositive);
     throwUnless(approx >= 4, eApproximationMustBeAtLeastFour);
+    throwUnlessCountable(approx, approx / 2.0);
+    throwUnless(allHaveValidNumbers(centre, centre.lengthRect() + radius), eBadInput);
 
     Body body;
     auto* surface = new SphereSurface(Point3d::kNull, radius, approx, &body);
@@ -65,10 +91,14 @@ Body Body::cone(const Line3d& axis, const Vector3d& baseNormal, double baseRadiu
     if (std::abs(topRadius) <= gEpsAbs) topRadius = 0;
     Vector3d up = baseNormal.isNull() ? axis.dir : baseNormal;
     if (up % axis.dir < 0) up = -up;
-    throwUnless(baseRadius >= 0 && topRadius >= 0 && baseRadius + topRadius > 0, eRadiusMustBeNonNegative);
-    throwUnless(axis.isValid(), eBadAxis);
+    throwUnless(
+        baseRadius >= 0 && topRadius >= 0 && baseRadius + topRadius > 0 && allHaveValidNumbers(baseRadius, topRadius),
+        eRadiusMustBeNonNegative);
+    throwUnless(axis.isValid() && allHaveValidNumbers(axis, axis.point + axis.dir), eBadAxis);
+    throwUnless(hasValidNumbers(baseNormal), eBadInput);
     throwUnless(!up.isPerpend(axis.dir), eBaseNormalPerpendicularToAxisVector);
     throwUnless(approx >= 4, eApproximationMustBeAtLeastFour);
+    throwUnlessCountable(approx, 3);  // two caps and the side between them
 
     Body body;
     Surface* const surface =
@@ -93,8 +123,10 @@ Body Body::cylinder(const Line3d& axis, const Vector3d& baseNormal, double radiu
 Body Body::cylinder(const Line3d& axis, double radius, int approx) { return cone(axis, radius, radius, approx); }
 
 Body Body::tetrahedron(const Point3d& p1, const Point3d& p2, const Point3d& p3, const Point3d& p4) {
+    throwUnless(allHaveValidNumbers(p1, p2, p3, p4), eBadInput);
     // Points that coincide slip through areCoplanar, whose tolerance they shrink to nothing.
-    throwUnless(!areCoplanar(p1, p2, p3, p4) && !p1.isEqual(p2) && !p2.isEqual(p3) && !p3.isEqual(p4),
+    throwUnless(!areCoplanar(p1, p2, p3, p4) && !p1.isEqual(p2) && !p2.isEqual(p3) && !p3.isEqual(p4) &&
+                    spanSolid({p1, p2, p3, p4}),
                 ePointsAreCoplanar);
 
     Body body;

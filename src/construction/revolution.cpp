@@ -61,7 +61,8 @@ Body Body::endpointRevolution(const Point3d* points, PolygonVertexData** data, i
                               double angle, int approx) {
     Transf3d::isError = false;
     throwUnless(approx >= 4, eApproximationMustBeAtLeastFour);
-    throwUnless(angle > gEpsNor, eAngleMustNotBeZero);
+    throwUnless(angle > gEpsNor && isValidReal(angle), eAngleMustNotBeZero);
+    throwUnlessCountable(approx, count);
     const bool isFull = isFullTurn(angle);
     const int steps = isFull ? approx : stepsFor(angle, approx);
     const Turn turn((isFull ? kTwoPi : angle) / steps);
@@ -87,9 +88,10 @@ Body Body::axisRevolution(const Point3d* points, PolygonVertexData** data, int c
                           const Line3d& axis, double angle, int approx, const Point3d& fixedPoint, double scale,
                           double twist) {
     AugmentedPolygon{points, data, count}.checkIsGiven();
-    throwUnless(axis.isValid(), eBadAxis);
+    throwUnless(axis.isValid() && hasValidNumbers(axis), eBadAxis);
     throwUnless(approx >= 4, eApproximationMustBeAtLeastFour);
-    throwUnless(std::abs(angle) > gEpsNor, eAngleMustNotBeZero);
+    throwUnlessCountable(approx, count);
+    throwUnless(std::abs(angle) > gEpsNor && isValidReal(angle), eAngleMustNotBeZero);
 
     Body profile;
     auto* face = new Face(points, data, count, normal, kLoopForward, false, &profile);

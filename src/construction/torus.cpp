@@ -1,6 +1,7 @@
 // Tori, built about the z axis from rings that follow the tube from its top outward, and then moved into place.
 #include "construction/band.h"
 #include "geometry/planar.h"
+#include "geometry/valid_numbers.h"
 
 namespace Trivolex {
 namespace {
@@ -68,9 +69,11 @@ void addTorusSheet(TorusSurface* torus, bool isInner, Body& body) {
 
 Body Body::torus(const Line3d& axis, double majorRadius, double minorRadius, int majorApprox, int minorApprox) {
     throwUnless(majorApprox >= 4 && minorApprox >= 4, eApproximationMustBeAtLeastFour);
-    throwUnless(axis.isValid(), eBadAxis);
+    throwUnlessCountable(majorApprox, minorApprox);
+    throwUnless(axis.isValid() && hasValidNumbers(axis), eBadAxis);
     const double minor = std::abs(minorRadius);
-    throwUnless(minor > gEpsAbs, eRadiusMustBePositive);
+    throwUnless(minor > gEpsAbs && allHaveValidNumbers(minor, majorRadius, std::abs(majorRadius) + minor),
+                eRadiusMustBePositive);
     const bool isHorn = std::abs(std::abs(majorRadius) - minor) < gEpsAbs;
     const double major = isHorn ? minor : std::abs(majorRadius);
 

@@ -1,6 +1,7 @@
 // The prism between two walls. It is laid out in a frame with the corner at the origin and the first wall along +x.
 #include <trivolex/factories.h>
 
+#include "geometry/valid_numbers.h"
 #include "model/traversal.h"
 
 namespace Trivolex {
@@ -64,8 +65,9 @@ Body createWallCornerBody(const Point2d& p1, const Point2d& corner, const Point2
     plane1 = Plane(pivot, pivot - first.point);
     plane2 = Plane(pivot, pivot - second.point);
     trimmed1 = trimmed2 = false;
-    throwUnless(width1 > gEpsAbs && width2 > gEpsAbs, eWidthTooSmall);
-    throwUnless(height > gEpsAbs, eHeightTooSmall);
+    throwUnless(width1 > gEpsAbs && width2 > gEpsAbs && allHaveValidNumbers(width1, width2), eWidthTooSmall);
+    throwUnless(height > gEpsAbs && isValidReal(height), eHeightTooSmall);
+    throwUnless(allHaveValidNumbers(p1, corner, p3), eSourceArgumentsAreColinearOrCoincident);
 
     Body body = fillCorner(pivot, first, second, height, color);
     if (swap) {

@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "geometry/planar.h"
+#include "geometry/valid_numbers.h"
 #include "model/surgery.h"
 
 namespace Trivolex {
@@ -90,8 +91,9 @@ Edge* makeEdgeLoop(Vertex* const* vertices, Curve* const* curves, Edge* const* p
 }
 
 Edge* makeEdgeLoop(const Circle3d& circle, int mode, int approx, Face* face, Face* backFace, Body* body) {
-    throwUnless(circle.isValid(), eCircleIsNotValid);
+    throwUnless(circle.isValid() && hasValidNumbers(circle), eCircleIsNotValid);
     throwUnless(approx >= 4, eApproximationMustBeAtLeastFour);
+    throwUnlessCountable(approx);
     const std::vector<Curve*> curves(approx, new CircleCurve(circle, approx, body));
 
     const Transf3d frame(circle.axis);

@@ -1,4 +1,5 @@
 // Finding entities by their geometry.
+#include "geometry/valid_numbers.h"
 #include "model/traversal.h"
 
 namespace Trivolex {
@@ -53,7 +54,7 @@ Edge* breakEdge(Body& body, const Point3d& start, const Point3d& end) {
 
 void extremeVertices(const Body& body, const Vector3d& direction, Vertex*& lowest, Vertex*& highest) {
     lowest = highest = nullptr;
-    throwUnless(!direction.isNull(), eNullVector);
+    throwUnless(!direction.isNull() && hasValidNumbers(direction), eNullVector);
     if (!body.vertexList()) return;
     const auto height = [unit = direction.normalize()](const Vertex* vertex) { return vertex->point() % unit; };
     lowest = std::ranges::min(verticesOf(body), {}, height);
@@ -70,6 +71,7 @@ bool profilesOrdered(const Body& a, const Body& b) {
 bool Body::containsNonManifoldEdges() const { return !std::ranges::all_of(edgesOf(*this), &Edge::isManifold); }
 
 bool Body::planeIntersectsBody(const Plane& plane) const {
+    throwUnless(hasValidNumbers(plane), eBadInput);
     const auto touches = [&](const Vertex* vertex) { return std::abs(plane.dist(vertex->point())) <= gEpsAbs; };
     const auto crosses = [&](const Edge* edge) {
         return (plane.dist(edge->point()) > 0) != (plane.dist(endPointOf(edge)) > 0);

@@ -73,7 +73,7 @@ void Body::setAEFAndBEFFlags(bool always) {
 }
 
 void Body::generateUnspecifiedSurfaces(double maxAngle, int minFaces) {
-    throwUnless(maxAngle > 0, eAngleMustBePositive);
+    throwUnless(maxAngle > 0 && isValidReal(maxAngle), eAngleMustBePositive);
     const auto bendsLittle = [maxAngle](const Edge* edge) {
         const Face *face = edge->face(), *other = faceAcross(edge);
         return edge->color() == face->color() && other->color() == face->color() &&

@@ -2,6 +2,7 @@
 // ends with a chord of its own, and a Boolean would leave a sliver between that and the other arc's full chord.
 //
 // Both bodies are brought into a frame in which their bottoms lie in the plane z = 0 and their sides are vertical.
+#include "geometry/valid_numbers.h"
 #include "model/traversal.h"
 
 #include <algorithm>
@@ -217,7 +218,7 @@ void Body::makeArcTessellationsInExtrusionsCoincide(const Body& other, const Vec
     changed = false;
     ok = true;
     if (!surfaceList() || !other.surfaceList() || this == &other) return;
-    throwUnless(!direction.isNull(), eNullVector);
+    throwUnless(!direction.isNull() && hasValidNumbers(direction), eNullVector);
     try {
         ArcAlignment alignment(*this, other, direction);
         changed = alignment.applyTo(*this);

@@ -1,3 +1,4 @@
+#include "geometry/valid_numbers.h"
 #include "model/traversal.h"
 
 namespace Trivolex {
@@ -69,6 +70,7 @@ private:
 }  // namespace
 
 Point3d Body::closestPointOnBody(Point3d point, Entity*& entity) const {
+    throwUnless(point.isValid(), eBadInput);
     ClosestPoint closest(point);
     if (!isNull() && !closest.search(verticesOf(*this)) && !closest.search(edgesOf(*this)))
         closest.search(facesOf(*this));

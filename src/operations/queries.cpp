@@ -1,4 +1,5 @@
 // Points, rays and segments against a body.
+#include "geometry/valid_numbers.h"
 #include "operations/line_against_face.h"
 
 namespace Trivolex {
@@ -54,6 +55,7 @@ PointInBodyLocation locatePiece(const Body& body, const Crossing& from, const Cr
 
 PointInBodyLocation Body::contains(const Point3d& point, Entity*& entity) const {
     entity = nullptr;
+    throwUnless(point.isValid(), eBadInput);
     const PointInBodyLocation farAway = locationAtInfinity(*this);
     if (!(interval() & point)) return farAway;
     const auto allFaces = [this](const Line3d&, const Interval3d&) { return facesOf(*this); };
@@ -69,8 +71,8 @@ RayBodyIntersection Body::rayIntersection(const Line3d& ray, double tolerance, E
                                           double& parameter) const {
     entity = nullptr;
     parameter = kMaxReal;
-    throwUnless(ray.isValid(), eBadLine);
-    throwUnless(tolerance > 0, eToleranceMustBePositive);
+    throwUnless(ray.isValid() && hasValidNumbers(ray), eBadLine);
+    throwUnless(tolerance > 0 && isValidReal(tolerance), eToleranceMustBePositive);
 
     const Line3d unitRay(ray.point, ray.dir.normalize());
     Interval3d reach = interval();
@@ -101,6 +103,7 @@ RayBodyIntersection Body::rayIntersection(const Line3d& ray, double tolerance, E
 
 void Body::classifyLineSegment(const Point3d& p1, const Point3d& p2, std::vector<Point3d>& points,
                                std::vector<PointInBodyLocation>& locations) const {
+    throwUnless(allHaveValidNumbers(p1, p2), eBadInput);
     const Point3d start = p1, end = p2;  // they may be elements of `points`
     points.clear();
     locations.clear();

@@ -2,6 +2,7 @@
 // their left; these are chained into loops, and the loops nested.
 #include "geometry/box_tree.h"
 #include "geometry/planar.h"
+#include "geometry/valid_numbers.h"
 #include "operations/line_against_face.h"
 
 namespace Trivolex {
@@ -358,7 +359,7 @@ bool Body::slice(const Plane& plane, std::vector<Point3d>& points, std::vector<i
     loops.clear();
     if (isNull()) return true;
     throwUnless(!isNegated(), eBodyIsNegative);
-    throwUnless(plane.isValid(), eBadPlane);
+    throwUnless(plane.isValid() && hasValidNumbers(plane), eBadPlane);
     if (!interval().intersectsPlane(plane)) return true;
 
     SectionPoints sectionPoints;

@@ -152,7 +152,7 @@ void mergeCoplanarWalls(const Walls& walls, Body& body) {
 
 void Body::convertToTerrainBody(double height, bool check, std::vector<Face*>& bottoms) {
     bottoms.clear();
-    throwUnless(height > 10 * gEpsAbs, eHeightMustBePositive);
+    throwUnless(height > 10 * gEpsAbs && isValidReal(height), eHeightMustBePositive);
     try {
         setFlagOff(kBodyNegated);
         deleteDegenerateFaces(*this);

@@ -1,4 +1,5 @@
 // The validity check. The body may come from a hostile file, so no link is followed before it is known to be sound.
+#include "geometry/planar.h"
 #include "geometry/skew_order.h"
 #include "model/mass_properties.h"
 #include "model/shells.h"
@@ -26,12 +27,7 @@ int gCheckersAlive = 0;
 
 void require(bool condition) { throwUnless(condition, eInvalidBody); }
 
-double smallestVolume() { return gEpsAbsSqrd * gEpsAbs; }
-
-bool areFoldedTogether(const Face* a, const Face* b) {
-    const Vector3d &first = a->plane().normal, &second = b->plane().normal;
-    return first % second <= gEpsNorSqrd - 1 || first.isEqual(-second);
-}
+bool areFoldedTogether(const Face* a, const Face* b) { return areFoldedTogether(a->plane().normal, b->plane().normal); }
 
 class ValidityChecker {
 public:
@@ -51,7 +47,7 @@ public:
         checkRings();
         const double volume = checkFacesAreSimple();
         checkEverythingIsUsed();
-        require(body_.isNegated() ? volume < -smallestVolume() : volume > smallestVolume());
+        require(body_.isNegated() ? volume < -smallestSolidVolume() : volume > smallestSolidVolume());
         if (level < kThoroughLevel) return;
         require(!isBodySelfIntersecting(&body_));
         checkShellNesting();
@@ -171,7 +167,7 @@ private:
         std::vector<Body> shells = splitIntoShells(solid);
         std::vector<bool> facedInward;
         for (Body& shell : shells) {
-            require(std::abs(shell.volume()) > smallestVolume());
+            require(std::abs(shell.volume()) > smallestSolidVolume());
             facedInward.push_back(shell.isNegated());
             if (shell.isNegated()) shell.negate();
         }

@@ -59,7 +59,8 @@ Body Body::extrusionAlongPath(const Body& start, const Body& end, const Point3d*
         throwUnless(scale == 1, eScaleFactorNotAllowedWhenPathIsClosed);
         throwUnless(std::abs(std::remainder(twist, kTwoPi)) <= gEpsNor, eTwistAngleNotAllowedWhenPathIsClosed);
     }
-    throwUnless(scale > gEpsNor, eScaleFactorMustBePositive);
+    throwUnless(scale > gEpsNor && isValidReal(scale), eScaleFactorMustBePositive);
+    throwUnless(allHaveValidNumbers(fixedPoint, twist), eBadInput);
     if (!end.isNull()) checkProfile(end);
 
     return ExtrusionAlongPathBuilder({start, std::move(startIndices)}, {end, std::move(endIndices)},

@@ -3,6 +3,7 @@
 #include "display/hidden_lines/improver.h"
 #include "display/hidden_lines/occluders.h"
 #include "display/hidden_lines/silhouettes.h"
+#include "geometry/valid_numbers.h"
 
 namespace Trivolex {
 namespace {
@@ -158,6 +159,8 @@ private:
 void Body::hideDisplay(const Transf3d& view, OutputPolylineCallback* callback, bool projected,
                        HiddenLineDrawingImprove improve, HideIntegerTransform* imageTransform) {
     throwUnless(callback, eCallbackObjectPointerIsNull);
+    throwUnless(hasValidNumbers(view), eBadInput);
+    throwUnlessChainEnds(*this);
     const Transf3d inverseView = view.invert();
     const std::optional<HideIntegerTransform> transform = projectVertices(*this, view);
     if (!transform) return;

@@ -229,6 +229,9 @@ BodyInterferenceType Body::interfere(const Body& other) const {
     return InterferenceTest(*this, other).interfere();
 }
 
-bool isBodySelfIntersecting(const Body* body) { return SelfIntersectionTest().selfSweep(*body); }
+bool isBodySelfIntersecting(const Body* body) {
+    throwUnless(body, ePointerIsNull);
+    return SelfIntersectionTest().selfSweep(*body);
+}
 
 }  // namespace Trivolex
