@@ -1,5 +1,6 @@
 // Pipes and their fittings.
 #include "construction/sweep_profile.h"
+#include "geometry/out_of_memory.h"
 #include "geometry/valid_numbers.h"
 #include "model/lists.h"
 
@@ -35,7 +36,7 @@ MorphingMap rectangleToCircleMap(int segments) {
 }  // namespace
 
 Body Body::pipeConic(const Line3d& axis, const Vector3d& baseNormal, double outerRadius1, double innerRadius1,
-                     double outerRadius2, double innerRadius2, int approx) {
+                     double outerRadius2, double innerRadius2, int approx) try {
     for (const double radius : {innerRadius1, innerRadius2, outerRadius1, outerRadius2})
         throwUnless(radius > gEpsAbs && isValidReal(radius), eRadiusMustBePositive);
     throwUnless(outerRadius1 - gEpsAbs > innerRadius1 && outerRadius2 - gEpsAbs > innerRadius2,
@@ -56,6 +57,8 @@ Body Body::pipeConic(const Line3d& axis, const Vector3d& baseNormal, double oute
     pierceCap(outerTop, innerTop);
     body.deleteMarkedFaces(kFacePipeInnerCap);
     return body;
+} catch (const std::bad_alloc&) {
+    throwOutOfMemory();
 }
 
 Body Body::pipeConic(const Line3d& axis, double outerRadius1, double innerRadius1, double outerRadius2,
@@ -72,7 +75,7 @@ Body Body::pipe(const Line3d& axis, double outerRadius, double innerRadius, int 
 }
 
 Body Body::reducingElbow(const Point3d& centre, const Point3d& startCentre, const Point3d& endCentre, double radius1,
-                         double radius2, int bendApprox, int tubeApprox) {
+                         double radius2, int bendApprox, int tubeApprox) try {
     throwUnless(radius1 > gEpsAbs && radius2 > gEpsAbs && allHaveValidNumbers(radius1, radius2), eRadiusMustBePositive);
     throwUnless(bendApprox >= 4 && tubeApprox >= 4, eApproximationMustBeAtLeastFour);
     throwUnlessCountable(bendApprox, tubeApprox);
@@ -104,10 +107,12 @@ Body Body::reducingElbow(const Point3d& centre, const Point3d& startCentre, cons
     coverSidesWithOneSurface(body, front, back);
     body.setAEFAndBEFFlags();
     return body.transform(placement);
+} catch (const std::bad_alloc&) {
+    throwOutOfMemory();
 }
 
 Body Body::rectangleToCircleReducer(const Point3d& corner, const Vector2d& sizes, const Circle3d& topCircle,
-                                    int approx) {
+                                    int approx) try {
     throwUnless(sizes.x > gEpsAbs && sizes.y > gEpsAbs && hasValidNumbers(sizes), eBaseSizesMustBePositive);
     throwUnless(topCircle.radius > gEpsAbs && isValidReal(topCircle.radius), eRadiusMustBePositive);
     throwUnless(approx >= 4, eApproximationMustBeAtLeastFour);
@@ -128,6 +133,8 @@ Body Body::rectangleToCircleReducer(const Point3d& corner, const Vector2d& sizes
     Body body = skin(profiles, 2, false, false, maps, false, true);
     coverSidesWithOneSurface(body, body.faceList(), body.faceList()->next());  // the caps were made last
     return body;
+} catch (const std::bad_alloc&) {
+    throwOutOfMemory();
 }
 
 }  // namespace Trivolex

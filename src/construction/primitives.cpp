@@ -2,6 +2,7 @@
 #include <trivolex/factories.h>
 
 #include "construction/band.h"
+#include "geometry/out_of_memory.h"
 #include "geometry/planar.h"
 #include "geometry/valid_numbers.h"
 
@@ -44,7 +45,7 @@ bool spanSolid(const std::array<Point3d, 4>& corners) {
 
 }  // namespace
 
-Body Body::box(const Point3d& corner, const Vector3d& sizes) {
+Body Body::box(const Point3d& corner, const Vector3d& sizes) try {
     throwUnless(std::abs(sizes.x) > gEpsAbs && std::abs(sizes.y) > gEpsAbs && std::abs(sizes.z) > gEpsAbs &&
                     hasValidNumbers(sizes),
                 eBoxSizesMustNotBeZero);
@@ -58,9 +59,11 @@ Body Body::box(const Point3d& corner, const Vector3d& sizes) {
     top->lift(Transf3d::translation({0, 0, hi.z - lo.z}), false, &body);
     body.setFaceFlags(kOn, kFaceConvex);
     return body;
+} catch (const std::bad_alloc&) {
+    throwOutOfMemory();
 }
 
-Body Body::sphere(const Point3d& centre, double radius, int approx) {
+Body Body::sphere(const Point3d& centre, double radius, int approx) try {
     throwUnless(radius > gEpsAbs && isValidReal(radius), eRadiusMustBePositive);
     throwUnless(approx >= 4, eApproximationMustBeAtLeastFour);
     throwUnlessCountable(approx, approx / 2.0);
@@ -84,9 +87,11 @@ Body Body::sphere(const Point3d& centre, double radius, int approx) {
     body.translate(centre.toVector3d());
     body.setFaceFlags(kOn, kFaceConvex);
     return body;
+} catch (const std::bad_alloc&) {
+    throwOutOfMemory();
 }
 
-Body Body::cone(const Line3d& axis, const Vector3d& baseNormal, double baseRadius, double topRadius, int approx) {
+Body Body::cone(const Line3d& axis, const Vector3d& baseNormal, double baseRadius, double topRadius, int approx) try {
     if (std::abs(baseRadius) <= gEpsAbs) baseRadius = 0;
     if (std::abs(topRadius) <= gEpsAbs) topRadius = 0;
     Vector3d up = baseNormal.isNull() ? axis.dir : baseNormal;
@@ -110,6 +115,8 @@ Body Body::cone(const Line3d& axis, const Vector3d& baseNormal, double baseRadiu
     for (const Face* side : addBand(base, top, surface, body)) side->edgeLoop()->setApproxFlag(kOn);
     body.setFaceFlags(kOn, kFaceConvex);
     return body;
+} catch (const std::bad_alloc&) {
+    throwOutOfMemory();
 }
 
 Body Body::cone(const Line3d& axis, double baseRadius, double topRadius, int approx) {
@@ -122,7 +129,7 @@ Body Body::cylinder(const Line3d& axis, const Vector3d& baseNormal, double radiu
 
 Body Body::cylinder(const Line3d& axis, double radius, int approx) { return cone(axis, radius, radius, approx); }
 
-Body Body::tetrahedron(const Point3d& p1, const Point3d& p2, const Point3d& p3, const Point3d& p4) {
+Body Body::tetrahedron(const Point3d& p1, const Point3d& p2, const Point3d& p3, const Point3d& p4) try {
     throwUnless(allHaveValidNumbers(p1, p2, p3, p4), eBadInput);
     // Points that coincide slip through areCoplanar, whose tolerance they shrink to nothing.
     throwUnless(!areCoplanar(p1, p2, p3, p4) && !p1.isEqual(p2) && !p2.isEqual(p3) && !p3.isEqual(p4) &&
@@ -141,6 +148,8 @@ Body Body::tetrahedron(const Point3d& p1, const Point3d& p2, const Point3d& p3, 
     me(bcd, adc, c, d);
     me(adc, abd, a, d);
     return body;
+} catch (const std::bad_alloc&) {
+    throwOutOfMemory();
 }
 
 }  // namespace Trivolex

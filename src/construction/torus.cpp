@@ -1,5 +1,6 @@
 // Tori, built about the z axis from rings that follow the tube from its top outward, and then moved into place.
 #include "construction/band.h"
+#include "geometry/out_of_memory.h"
 #include "geometry/planar.h"
 #include "geometry/valid_numbers.h"
 
@@ -67,7 +68,7 @@ void addTorusSheet(TorusSurface* torus, bool isInner, Body& body) {
 
 }  // namespace
 
-Body Body::torus(const Line3d& axis, double majorRadius, double minorRadius, int majorApprox, int minorApprox) {
+Body Body::torus(const Line3d& axis, double majorRadius, double minorRadius, int majorApprox, int minorApprox) try {
     throwUnless(majorApprox >= 4 && minorApprox >= 4, eApproximationMustBeAtLeastFour);
     throwUnlessCountable(majorApprox, minorApprox);
     throwUnless(axis.isValid() && hasValidNumbers(axis), eBadAxis);
@@ -84,6 +85,8 @@ Body Body::torus(const Line3d& axis, double majorRadius, double minorRadius, int
     body.transform(Transf3d(axis));
     body.setFaceFlags(kOn, kFaceConvex);
     return body;
+} catch (const std::bad_alloc&) {
+    throwOutOfMemory();
 }
 
 Body Body::torus_extension(const Line3d& axis, double majorRadius, double minorRadius, int majorApprox,

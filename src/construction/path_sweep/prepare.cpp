@@ -2,6 +2,7 @@
 #include <numeric>
 
 #include "construction/path_sweep/builder.h"
+#include "geometry/out_of_memory.h"
 #include "model/traversal.h"
 
 namespace Trivolex {
@@ -51,7 +52,7 @@ std::vector<Point2d> outlineOf(const SweptProfile& profile, const Transf3d& tran
 Body Body::extrusionAlongPath(const Body& start, const Body& end, const Point3d* pathPoints,
                               PolygonVertexData** pathData, int pathCount, bool closed, bool strict,
                               const Point3d& fixedPoint, double scale, double twist, const MorphingMap& map,
-                              bool autoMorph, std::vector<int> startIndices, std::vector<int> endIndices) {
+                              bool autoMorph, std::vector<int> startIndices, std::vector<int> endIndices) try {
     checkProfile(start);
     throwUnless(pathPoints, ePathPolygonPointerIsNull);
     if (closed) {
@@ -67,6 +68,8 @@ Body Body::extrusionAlongPath(const Body& start, const Body& end, const Point3d*
                                      SweepPath({pathPoints, pathData, pathCount}, closed), map,
                                      {strict, fixedPoint, scale, twist, autoMorph && !end.isNull()})
         .build();
+} catch (const std::bad_alloc&) {
+    throwOutOfMemory();
 }
 
 void ExtrusionAlongPathBuilder::orientProfiles() {
