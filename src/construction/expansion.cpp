@@ -144,7 +144,7 @@ private:
     void arcTo(const Point3d& end, Arc* arc) {
         const int approx = arc->data->approx;
         throwUnless(approx >= 4, eApproximationMustBeAtLeastFour);
-        throwUnlessCountable(approx + size());
+        throwUnlessCountable(static_cast<double>(approx) + size());
         std::vector<Point3d> points(static_cast<std::size_t>(approx) + 2);
         const int count = arc->circle.tessellate(approx, true, pen_, end, points.data());
         for (int k = 1; k < count - 1; ++k) lineTo(points[k], arc);
