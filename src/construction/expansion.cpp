@@ -1,4 +1,5 @@
 #include "construction/expansion.h"
+#include "geometry/out_of_memory.h"
 
 #include <algorithm>
 #include <optional>
@@ -210,7 +211,7 @@ SimplePolygon expand(const AugmentedPolygon& polygon, const Vector3d& normal, bo
 
 void expandAugmentedPolygonToSimplePolygon(const Point3d* points, PolygonVertexData** data, int count,
                                            const Vector3d& normal, bool computePlane, Point3d*& outPoints,
-                                           PolygonVertexData**& outData, int& outCount, Plane& plane) {
+                                           PolygonVertexData**& outData, int& outCount, Plane& plane) try {
     const Vector3d facing = normal;  // which may be the normal of `plane`
     outPoints = nullptr;
     outData = nullptr;
@@ -225,9 +226,12 @@ void expandAugmentedPolygonToSimplePolygon(const Point3d* points, PolygonVertexD
     plane = simple.plane;
     std::ranges::copy(simple.points, outPoints);
     std::ranges::transform(simple.edgeArcs, outData, [](const Arc* arc) { return arc ? arc->data : nullptr; });
+} catch (const std::bad_alloc&) {
+    throwOutOfMemory();
 }
 
 double polylineLength(const Point3d* points, int count, bool closed) {
+    throwUnless(points || count <= 0, ePointerIsNull);
     double length = 0;
     for (int i = 1; i < count; ++i) length += points[i - 1].dist(points[i]);
     return closed && count > 0 ? length + points[count - 1].dist(points[0]) : length;

@@ -130,7 +130,7 @@ void Body::mergeCoplanarEntities(bool bridgeOnly, bool sameColor, TopologyChange
     throwOutOfMemory();
 }
 
-void Body::mergeCoplanarFaces(Edge* edge) {
+void Body::mergeCoplanarFaces(Edge* edge) try {
     throwUnless(edge && edge->isManifold(), eManifoldEdgeExpected);
     Face *face = edge->face(), *other = faceAcross(edge);
     throwUnless(face != other, eEdgeSharedByTwoDifferentFacesExpected);
@@ -144,6 +144,8 @@ void Body::mergeCoplanarFaces(Edge* edge) {
     tidyEdgesAt(start, *this);
     deleteUnusedVerticesSurfacesCurves();
     modified();
+} catch (const std::bad_alloc&) {
+    throwOutOfMemory();
 }
 
 }  // namespace Trivolex

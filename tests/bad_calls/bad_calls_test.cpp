@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <functional>
 #include <limits>
+#include <string>
 #include <string_view>
 
 namespace Trivolex {
@@ -48,6 +49,8 @@ struct Loop {
     }
     Body a = unitCube(), b = boxBetween({2, 0, 0}, {3, 1, 1});
 };
+
+std::wstring toWide(const std::string& text) { return {text.begin(), text.end()}; }
 
 HideIntegerTransform drawingTransform(Body& body) { return Drawing(body, Transf3d::kTopView).transform; }
 
@@ -279,6 +282,14 @@ const BadCall kBadCalls[] = {
      }},
     {"planeIntersectsBody", "NaN plane", eBadInput,
      [](const Body& cube) { cube.planeIntersectsBody({{0, 0, 1}, kNaN}); }},
+    {"findVertex", "NaN point", eBadInput, [](const Body& cube) { findVertex(cube, {kNaN, 0, 0}); }},
+    {"findEdge", "infinite end", eBadInput, [](const Body& cube) { findEdge(cube, {0, 0, 0}, {kInf, 0, 0}); }},
+    {"findFace", "NaN plane", eBadInput,
+     [](const Body& cube) {
+         Darray faces;
+         findFace(cube, {{kNaN, 0, 1}, 0}, faces);
+     }},
+    {"breakEdge", "NaN point", eBadInput, [](Body& cube) { breakEdge(cube, {0.5, 0, kNaN}); }},
     {"isBodySelfIntersecting", "null body", ePointerIsNull, [](Body&) { isBodySelfIntersecting(nullptr); }},
     {"extremeVertices", "NaN direction", eNullVector,
      [](const Body& cube) {
@@ -386,6 +397,84 @@ const BadCall kBadCalls[] = {
          std::vector<Face*> faces;
          cube.faceList()->insertHoles({}, nullptr, faces);
      }},
+    {"me", "null vertex", ePointerIsNull,
+     [](Body&) {
+         Body body;
+         me(new Face(&body), new Face(&body), new Vertex({0, 0, 0}, &body), nullptr);
+     }},
+    {"makeEdgeLoop", "null vertices", ePointerIsNull,
+     [](Body&) {
+         Body body;
+         makeEdgeLoop(nullptr, nullptr, nullptr, 3, kLoopForward, new Face(&body), nullptr);
+     }},
+    {"getAllConnectedEdgesSharingVertex", "null edge", ePointerIsNull,
+     [](Body&) {
+         Darray edges;
+         getAllConnectedEdgesSharingVertex(nullptr, edges);
+     }},
+    {"appendDxfExtension", "null name", ePointerIsNull,
+     [](Body&) {
+         wchar_t out[16];
+         appendDxfExtension(nullptr, out);
+     }},
+    {"triangulateFace", "null face", eFacePointerIsNull, [](Body& cube) { cube.triangulateFace(nullptr); }},
+    {"changeVertexCoordinates", "null arrays", ePointerIsNull,
+     [](Body& cube) { cube.changeVertexCoordinates(nullptr, nullptr, 2, false); }},
+    {"changeVertexCoordinates", "NaN point", eBadInput,
+     [](Body& cube) {
+         Vertex* const vertices[] = {cube.vertexList()};
+         const Point3d points[] = {{kNaN, 0, 0}};
+         cube.changeVertexCoordinates(vertices, points, 1, true);
+     }},
+    {"polylineLength", "null points", ePointerIsNull, [](Body&) { polylineLength(nullptr, 3, true); }},
+    {"isPolygonSelfIntersecting", "null points", ePointerIsNull,
+     [](Body&) { isPolygonSelfIntersecting(nullptr, 4, 0, 1); }},
+    {"checkPolygon", "null points", ePointerIsNull,
+     [](Body&) { checkPolygon(nullptr, 4, {Vector3d::kZDir, 0}, Vector3d::kZDir); }},
+    {"Face::split", "null edges", ePointerIsNull,
+     [](Body& cube) { cube.faceList()->split(nullptr, nullptr, &cube); }},
+    {"Face::print", "null file", eFilePointerIsNull, [](const Body& cube) { cube.faceList()->print(nullptr); }},
+    {"Edge::addAfter", "null predecessor", ePointerIsNull,
+     [](Body&) {
+         Edge edge;
+         edge.addAfter(nullptr);
+     }},
+    {"Edge::mergeLoopsAddBridgeEdge", "null edge", ePointerIsNull,
+     [](Body& cube) { cube.faceList()->edgeLoop()->mergeLoopsAddBridgeEdge(nullptr); }},
+    {"VertexSurfaceData", "null edge", ePointerIsNull, [](Body&) { VertexSurfaceData data(nullptr); }},
+    {"Vertex::vertexSurfaceData", "null edge", ePointerIsNull,
+     [](Body& cube) { cube.vertexList()->vertexSurfaceData(nullptr); }},
+    {"Callback::outputTriangle", "null corners", ePointerIsNull,
+     [](Body&) { Callback(1).outputTriangle(nullptr, 3); }},
+    {"OutputToDxfFileCallback::outputTriangle", "null corners", eEdgePointerIsNull,
+     [](Body&) {
+         const std::wstring path = toWide(testing::TempDir()) + L"bad_calls.dxf";
+         OutputToDxfFileCallback(path.c_str()).outputTriangle(nullptr, 3);
+     }},
+    {"printEdge", "null edge", ePointerIsNull, [](Body&) { printEdge(nullptr); }},
+    {"printFace", "null face", ePointerIsNull, [](Body&) { printFace(nullptr); }},
+    {"printVertex", "null vertex", ePointerIsNull, [](Body&) { printVertex(nullptr); }},
+    {"dbgPrintFaceAsLisp", "null face", ePointerIsNull,
+     [](Body&) { dbgPrintFaceAsLisp(nullptr, L"never written.lsp"); }},
+    {"dbgPrintPolygonAsLisp", "null points", ePointerIsNull,
+     [](Body&) { dbgPrintPolygonAsLisp(nullptr, 3, true, L"never written.lsp"); }},
+    {"Face from points", "null points", ePointerIsNull,
+     [](Body&) {
+         Body body;
+         new Face(static_cast<const Point3d*>(nullptr), 4, kLoopForward, false, &body);
+     }},
+    {"Face from points", "NaN point", eBadInput,
+     [](Body&) {
+         Body body;
+         new Face(kNaNSquare, 4, kLoopForward, false, &body);
+     }},
+    {"Circle3d::tessellate", "null output", ePointerIsNull,
+     [](Body&) { Circle3d(Line3d::kZAxis, 1).tessellate(8, true, {1, 0, 0}, {0, 1, 0}, nullptr); }},
+    {"SaveRestoreToFileCallback::saveBytes", "null buffer", ePointerIsNull,
+     [](Body&) { SaveRestoreToFileCallback(stdout).saveBytes(nullptr, 4); }},
+    // Ignored, as a null face or vertex is.
+    {"addSurface", "null surface", eOk, [](Body& cube) { cube.addSurface(nullptr); }},
+    {"addCurve", "null curve", eOk, [](Body& cube) { cube.addCurve(nullptr); }},
 };
 
 /// The blocks still in use after the call, less those before it. A first call may fill caches that last, so the
@@ -398,14 +487,14 @@ int blocksLeftBy(const std::function<void()>& call) {
 }
 
 TEST(BadCalls, ThrowANamedCodeLeakNothingAndChangeNothing) {
-    for (const auto& [call, argument, code, run] : kBadCalls) {
-        SCOPED_TRACE(std::string(call) + " with " + argument);
+    for (const BadCall& bad : kBadCalls) {
+        SCOPED_TRACE(std::string(bad.call) + " with " + bad.argument);
         const int blocksBefore = gBlocksInUse;
         {
             Body cube = unitCube();
             ErrorCode thrown = eOk;
-            EXPECT_EQ(blocksLeftBy([&] { thrown = codeThrownBy([&] { run(cube); }); }), 0);
-            EXPECT_EQ(thrown, code);
+            EXPECT_EQ(blocksLeftBy([&] { thrown = codeThrownBy([&] { bad.run(cube); }); }), 0);
+            EXPECT_EQ(thrown, bad.code);
             EXPECT_THAT(cube, IsValidSolidOfVolume(1.0));
             EXPECT_TRUE(std::ranges::all_of(verticesOf(cube), [](const Vertex* vertex) {
                 const Point3d& p = vertex->point();
@@ -492,31 +581,42 @@ TEST(BadCalls, RunningOutOfMemoryThrowsACodeAndLeaksNothing) {
     }
 }
 
-/// Whether this process may use only so much memory that filling it is quick: tests/CMakeLists.txt sees to that.
-bool isUnderMemoryLimit() {
-    const char* sanitizerOptions = std::getenv("ASAN_OPTIONS");
-    if (sanitizerOptions && std::string_view(sanitizerOptions).find("soft_rss_limit_mb") != std::string_view::npos)
-        return true;
+/// Whether this process may use only so much memory that filling it is quick, as tests/CMakeLists.txt sees to.
+bool limitsAddressSpace() {
     rlimit limit{};
     return getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur <= (rlim_t{8} << 30);
 }
 
-// Last, for the allocator may keep what was freed. Approximations whose counts fit an int, but not the memory limit.
+/// Whether the address sanitizer refuses large blocks, as tests/CMakeLists.txt asks it to.
+bool limitsEachBlock() {
+    const char* options = std::getenv("ASAN_OPTIONS");
+    return options && std::string_view(options).find("max_allocation_size_mb") != std::string_view::npos;
+}
+
+// Last, for an allocator may keep what was freed. Approximations whose counts fit an int, but not the memory limit.
 TEST(BadCalls, ApproximationsThatFillTheMemoryLimitThrowACode) {
-    if (!isUnderMemoryLimit()) GTEST_SKIP() << "needs a limit on memory, or it would take all there is";
-    const Operation calls[] = {
-        {"sphere of approximation 1e4",
+    const struct {
+        const char* name;
+        bool canRun;  // else it would take all the memory there is
+        void (*run)();
+    } calls[] = {
+        {"sphere of approximation 1e4, in small blocks", limitsAddressSpace(),
          [] {
              Body::sphere({0, 0, 0}, 1, 10000);
          }},
-        {"cylinder of approximation 1e8", [] { Body::cylinder(Line3d::kZAxis, 1, 100000000); }},
+        {"cylinder of approximation 1e8, in a large block", limitsAddressSpace() || limitsEachBlock(),
+         [] { Body::cylinder(Line3d::kZAxis, 1, 100000000); }},
     };
-    for (const auto& [name, run] : calls) {
+    int ran = 0;
+    for (const auto& [name, canRun, run] : calls) {
+        if (!canRun) continue;
         SCOPED_TRACE(name);
         const int blocksBefore = gBlocksInUse;
         EXPECT_EQ(codeThrownBy(run), eFail);
         EXPECT_EQ(gBlocksInUse, blocksBefore);
+        ++ran;
     }
+    if (ran == 0) GTEST_SKIP() << "needs a limit on memory";
 }
 
 }  // namespace
