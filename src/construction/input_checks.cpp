@@ -5,6 +5,7 @@
 #include "geometry/planar.h"
 #include "geometry/polygon_sides.h"
 #include "geometry/skew_order.h"
+#include "geometry/valid_numbers.h"
 #include "model/traversal.h"
 
 namespace Trivolex {
@@ -27,7 +28,7 @@ void checkProfile(const Body& profile) {
 
 void checkFaceAgainstAxis(Face* face, const Line3d& axis) {
     throwUnless(face, eFacePointerIsNull);
-    throwUnless(axis.isValid(), eBadAxis);
+    throwUnless(axis.isValid() && hasValidNumbers(axis), eBadAxis);
     throwUnless(face->edgeLoop(), eFaceHasNoEdges);
 
     const PlaneProjection flat(face->plane().normal);

@@ -85,6 +85,8 @@ void MorphingMap::setToExplicitIdentityMap(int count) {
 
 void MorphingMap::createFromTwoPointLoops(const std::vector<Point2d>& loop1, const std::vector<Point2d>& loop2) try {
     init();
+    throwUnless(std::ranges::all_of(loop1, &Point2d::isValid) && std::ranges::all_of(loop2, &Point2d::isValid),
+                eBadInput);
     const int count1 = static_cast<int>(loop1.size()), count2 = static_cast<int>(loop2.size());
     if (count1 == 0 || count2 == 0) return;
 

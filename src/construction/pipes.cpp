@@ -1,4 +1,5 @@
 // Pipes and their fittings.
+#include "construction/band.h"
 #include "construction/sweep_profile.h"
 #include "geometry/out_of_memory.h"
 #include "geometry/valid_numbers.h"
@@ -85,6 +86,7 @@ Body Body::reducingElbow(const Point3d& centre, const Point3d& startCentre, cons
     const double bendRadius = (toStart.length() + toEnd.length()) / 2;
     throwUnless(std::abs(toStart.length() - bendRadius) <= gEpsAbs, eEndCentersMustHaveEqualDistance);
     throwUnless(bendRadius > gEpsAbs + std::max(radius1, radius2), eMajorRadiusMustBeGreaterThanMinorRadius);
+    throwUnlessRingIsWide(std::min(radius1, radius2), tubeApprox);
     const Transf3d placement =
         Transf3d::align(Point3d::kNull, Vector3d::kXDir, Vector3d::kYDir, centre, toStart, toEnd);
 
@@ -120,6 +122,7 @@ Body Body::rectangleToCircleReducer(const Point3d& corner, const Vector2d& sizes
     throwUnless(allHaveValidNumbers(corner, corner + Vector3d(sizes), topCircle.axis.point), eBadInput);
     throwUnless(topCircle.axis.point.z > corner.z + gEpsAbs, eTopCircleMustLieAboveBaseRectangle);
     const int segments = ((approx - 1) / 4 + 1) * 4;
+    throwUnlessRingIsWide(topCircle.radius, segments);
 
     Body rectangle, disc;
     const Point3d corners[] = {corner, corner + Vector3d(sizes.x, 0, 0), corner + Vector3d(sizes),

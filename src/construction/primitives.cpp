@@ -68,6 +68,7 @@ Body Body::sphere(const Point3d& centre, double radius, int approx) try {
     throwUnless(approx >= 4, eApproximationMustBeAtLeastFour);
     throwUnlessCountable(approx, approx / 2.0);
     throwUnless(allHaveValidNumbers(centre, centre.lengthRect() + radius), eBadInput);
+    throwUnlessRingIsWide(radius * std::sin(kTwoPi / approx), approx);  // the ring next to a pole
 
     Body body;
     auto* surface = new SphereSurface(Point3d::kNull, radius, approx, &body);
@@ -104,6 +105,9 @@ Body Body::cone(const Line3d& axis, const Vector3d& baseNormal, double baseRadiu
     throwUnless(!up.isPerpend(axis.dir), eBaseNormalPerpendicularToAxisVector);
     throwUnless(approx >= 4, eApproximationMustBeAtLeastFour);
     throwUnlessCountable(approx, 3);  // two caps and the side between them
+    for (const double radius : {baseRadius, topRadius})
+        if (radius != 0) throwUnlessRingIsWide(radius, approx);
+    throwUnless(std::abs(axis.dir % up.normalize()) > gEpsAbs, eBadAxis);  // the ends would touch
 
     Body body;
     Surface* const surface =

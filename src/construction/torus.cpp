@@ -77,6 +77,8 @@ Body Body::torus(const Line3d& axis, double majorRadius, double minorRadius, int
                 eRadiusMustBePositive);
     const bool isHorn = std::abs(std::abs(majorRadius) - minor) < gEpsAbs;
     const double major = isHorn ? minor : std::abs(majorRadius);
+    throwUnlessRingIsWide(minor, minorApprox);
+    if (major > minor) throwUnlessRingIsWide(major - minor, majorApprox);
 
     Body body;
     auto* surface = new TorusSurface(Line3d::kZAxis, major, minor, majorApprox, minorApprox, &body);

@@ -114,6 +114,7 @@ int Body::triangleCount() const {
 }
 
 const Interval3d& Body::interval(double margin) const {
+    throwUnless(isValidReal(margin), eBadInput);
     if (isFlagOff(kBodyIntervalValid)) {
         Interval3d box;
         for (const Vertex* vertex : verticesOf(*this)) box += vertex->point();

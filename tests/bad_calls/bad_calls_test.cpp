@@ -76,6 +76,8 @@ const BadCall kBadCalls[] = {
     {"sphere", "infinite radius", eRadiusMustBePositive, [](Body&) { Body::sphere({0, 0, 0}, kInf, 8); }},
     {"sphere", "approximation 1e9", eBadInput, [](Body&) { Body::sphere({0, 0, 0}, 1, 1000000000); }},
     {"sphere", "approximation INT_MAX", eBadInput, [](Body&) { Body::sphere({0, 0, 0}, 1, INT_MAX); }},
+    {"sphere", "approximation 1e4 for radius 1, whose vertices would coincide", eBadInput,
+     [](Body&) { Body::sphere({0, 0, 0}, 1, 10000); }},
     {"cone", "NaN radius", eRadiusMustBeNonNegative, [](Body&) { Body::cone(Line3d::kZAxis, kNaN, 1, 8); }},
     {"cone", "NaN axis point", eBadAxis, [](Body&) { Body::cone(lineAlong({kNaN, 0, 0}, {0, 0, 1}), 1, 0, 8); }},
     {"cone", "NaN base normal", eBadInput,
@@ -84,6 +86,10 @@ const BadCall kBadCalls[] = {
     {"cylinder", "infinite radius", eRadiusMustBeNonNegative, [](Body&) { Body::cylinder(Line3d::kZAxis, kInf, 8); }},
     {"cylinder", "infinite axis", eBadAxis, [](Body&) { Body::cylinder(lineAlong({0, 0, 0}, {0, 0, kInf}), 1, 8); }},
     {"cylinder", "approximation 1e9", eBadInput, [](Body&) { Body::cylinder(Line3d::kZAxis, 1, 1000000000); }},
+    {"cylinder", "approximation 1e5 for radius 1e-3, whose vertices would coincide", eBadInput,
+     [](Body&) { Body::cylinder(Line3d::kZAxis, 1e-3, 100000); }},
+    {"cylinder", "axis shorter than the tolerance", eBadAxis,
+     [](Body&) { Body::cylinder(lineAlong({0, 0, 0}, {0, 0, 1e-8}), 1, 8); }},
     {"tetrahedron", "NaN point", eBadInput,
      [](Body&) { Body::tetrahedron({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, kNaN}); }},
     {"tetrahedron", "fourth point 1e-9 off the plane", ePointsAreCoplanar,
@@ -94,6 +100,8 @@ const BadCall kBadCalls[] = {
     {"torus", "NaN axis", eBadAxis, [](Body&) { Body::torus(lineAlong({0, 0, 0}, {0, kNaN, 1}), 3, 1, 8, 8); }},
     {"torus", "approximation 1e5 x 1e5", eBadInput,
      [](Body&) { Body::torus(Line3d::kZAxis, 3, 1, 100000, 100000); }},
+    {"torus", "minor approximation 1e5 for radius 1e-3, whose vertices would coincide", eBadInput,
+     [](Body&) { Body::torus(Line3d::kZAxis, 3, 1e-3, 8, 100000); }},
     {"pipe", "NaN inner radius", eRadiusMustBePositive, [](Body&) { Body::pipe(Line3d::kZAxis, 2, kNaN, 8); }},
     {"pipe", "approximation 1e9", eBadInput, [](Body&) { Body::pipe(Line3d::kZAxis, 2, 1, 1000000000); }},
     {"reducingElbow", "NaN centre", eBadInput,
@@ -602,10 +610,12 @@ TEST(BadCalls, ApproximationsThatFillTheMemoryLimitThrowACode) {
     } calls[] = {
         {"sphere of approximation 1e4, in small blocks", limitsAddressSpace(),
          [] {
-             Body::sphere({0, 0, 0}, 1, 10000);
+             Body::sphere({0, 0, 0}, 1000, 10000);
          }},
         {"cylinder of approximation 1e8, in a large block", limitsAddressSpace() || limitsEachBlock(),
-         [] { Body::cylinder(Line3d::kZAxis, 1, 100000000); }},
+         [] {
+             Body::cylinder(lineAlong({0, 0, 0}, {0, 0, 1000}), 1000, 100000000);
+         }},
     };
     int ran = 0;
     for (const auto& [name, canRun, run] : calls) {
