@@ -256,6 +256,20 @@ const BadCall kBadCalls[] = {
     {"transform", "result beyond the valid range", eBadInput,
      [](Body& cube) { cube.transform(Transf3d::translation({9e29, 0, 0}) * Transf3d::scaling({0, 0, 0}, 9e29)); }},
 
+    // ---- Settings, measures and maps
+    {"setEpsAbs", "infinite tolerance", eEpsilonMustBePositive, [](Body&) { setEpsAbs(kInf); }},
+    {"setEpsNor", "NaN tolerance", eEpsilonMustBePositive, [](Body&) { setEpsNor(kNaN); }},
+    {"setMaxEpsAbs", "infinite bound", eEpsilonMustBePositive, [](Body&) { setMaxEpsAbs(kInf); }},
+    {"interval", "NaN margin", eBadInput,
+     [](const Body& cube) {
+         cube.modified();
+         cube.interval(kNaN);
+     }},
+    {"MorphingMap::createFromTwoPointLoops", "NaN point", eBadInput,
+     [](Body&) { MorphingMap().createFromTwoPointLoops({{0, 0}, {1, 0}, {0, 1}}, {{0, 0}, {kNaN, 0}, {0, 1}}); }},
+    {"checkFaceAgainstAxis", "NaN axis", eBadAxis,
+     [](Body& cube) { checkFaceAgainstAxis(cube.faceList(), lineAlong({kNaN, 0, 0}, {0, 0, 1})); }},
+
     // ---- Booleans, queries and edits
     {"section", "NaN offset", eBadPlane, [](Body& cube) { cube.section({{0, 0, 1}, kNaN}, false); }},
     {"section", "NaN point", eBadInput, [](Body& cube) { cube.section({{0, 0, 1}, -0.5}, {kNaN, 0, 0}, false); }},
