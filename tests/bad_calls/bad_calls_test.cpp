@@ -439,7 +439,7 @@ const BadCall kBadCalls[] = {
          wchar_t out[16];
          appendDxfExtension(nullptr, out);
      }},
-    {"triangulateFace", "null face", eFacePointerIsNull, [](Body& cube) { cube.triangulateFace(nullptr); }},
+    {"triangulateFace", "null face", ePointerIsNull, [](Body& cube) { cube.triangulateFace(nullptr); }},
     {"changeVertexCoordinates", "null arrays", ePointerIsNull,
      [](Body& cube) { cube.changeVertexCoordinates(nullptr, nullptr, 2, false); }},
     {"changeVertexCoordinates", "NaN point", eBadInput,

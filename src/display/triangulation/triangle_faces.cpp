@@ -75,7 +75,7 @@ void Callback::outputTriangle(Edge* const* corners, int /*count*/) {
 }
 
 void Body::triangulateFace(Face* face) try {
-    throwUnless(face, eFacePointerIsNull);
+    throwUnless(face, ePointerIsNull);
     const int edgeCount = face->edgeCount();
     if (edgeCount <= 3) return;
     Callback collector(edgeCount - 2);
