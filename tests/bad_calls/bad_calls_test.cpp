@@ -9,7 +9,9 @@
 #include "support/failing_allocator.h"
 #include "support/shapes.h"
 
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 #include <climits>
 #include <cstdlib>
@@ -605,8 +607,12 @@ TEST(BadCalls, RunningOutOfMemoryThrowsACodeAndLeaksNothing) {
 
 /// Whether this process may use only so much memory that filling it is quick, as tests/CMakeLists.txt sees to.
 bool limitsAddressSpace() {
+#ifdef _WIN32
+    return false;
+#else
     rlimit limit{};
     return getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur <= (rlim_t{8} << 30);
+#endif
 }
 
 /// Whether the address sanitizer refuses large blocks, as tests/CMakeLists.txt asks it to.
