@@ -23,6 +23,10 @@ inline constexpr double kEpsZero = 1e-12;  ///< a vector this short cannot be no
 inline constexpr double kMaxReal = 1e30;   ///< stands for infinity
 inline constexpr double kMinReal = -1e30;
 
+/// Whether a number can stand for a coordinate, length, angle or factor: NaN, the infinities and magnitudes of kMaxReal
+/// and more cannot. Every check of numbers from outside applies this one rule.
+constexpr bool isValidReal(double x) { return -kMaxReal < x && x < kMaxReal; }
+
 // Change the tolerances through the setters, which keep the squares in step.
 TRIVOLEX_API extern double gEpsAbs;  ///< for lengths and coordinates; initially 1e-6
 TRIVOLEX_API extern double gEpsNor;  ///< for unit directions, sines and cosines; initially 1e-10

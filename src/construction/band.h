@@ -7,6 +7,12 @@
 
 namespace Trivolex {
 
+/// Refuses a ring of `approx` vertices round a circle of this radius whose neighbours would lie within the tolerance of
+/// each other, which no valid body has. @throws eBadInput
+inline void throwUnlessRingIsWide(double radius, int approx) {
+    throwUnless(2 * std::abs(radius) * std::sin(kPi / approx) > gEpsAbs, eBadInput);
+}
+
 /// A closed ring of vertices that separates two bands, or a band and a cap.
 struct VertexRing {
     /// Through new vertices of the body, made in this order.

@@ -1,10 +1,12 @@
 #include "construction/expansion.h"
+#include "geometry/out_of_memory.h"
 
 #include <algorithm>
 #include <optional>
 
 #include "construction/arc_index.h"
 #include "geometry/planar.h"
+#include "geometry/valid_numbers.h"
 
 namespace Trivolex {
 namespace {
@@ -123,6 +125,7 @@ private:
     void addFillet(int i) {
         Arc* fillet = vertexArcs_[i];
         throwUnless(fillet->data->approx >= 4, eApproximationMustBeAtLeastFour);
+        throwUnlessCountable(fillet->data->approx);
         const Point3d &corner = polygon_.pointAt(i), &next = polygon_.pointAt(i + 1);
         const Point3d start = filletTangentPoint(*fillet, corner, polygon_.pointAt(i - 1), pen_);
         const Point3d end = filletTangentPoint(*fillet, corner, next, i + 1 < polygon_.count ? next : closingLimit_);
@@ -142,6 +145,7 @@ private:
     void arcTo(const Point3d& end, Arc* arc) {
         const int approx = arc->data->approx;
         throwUnless(approx >= 4, eApproximationMustBeAtLeastFour);
+        throwUnlessCountable(static_cast<double>(approx) + size());
         std::vector<Point3d> points(static_cast<std::size_t>(approx) + 2);
         const int count = arc->circle.tessellate(approx, true, pen_, end, points.data());
         for (int k = 1; k < count - 1; ++k) lineTo(points[k], arc);
@@ -175,7 +179,15 @@ void AugmentedPolygon::checkIsGiven() const {
     throwUnless(count >= 1, eProfilePolygonMustContainAtLeastOnePoint);
 }
 
+void AugmentedPolygon::checkNumbers(const Vector3d& normal) const {
+    throwUnless(hasValidNumbers(std::span(points, count)), eBadPolygon);
+    throwUnless(hasValidNumbers(normal), eBadNormal);
+    for (int i = 0; data && i < count; ++i)
+        throwUnless(!data[i] || allHaveValidNumbers(data[i]->circle, data[i]->bulge), eBadInput);
+}
+
 Plane AugmentedPolygon::plane(const Vector3d& normal) const {
+    checkNumbers(normal);
     const Plane fitted = fitPlane(points, count, normal);
     throwUnless(fitted.isValid(), eBadNormal);
     return fitted;
@@ -184,6 +196,7 @@ Plane AugmentedPolygon::plane(const Vector3d& normal) const {
 SimplePolygon expand(const AugmentedPolygon& polygon, const Vector3d& normal, bool computePlane) {
     throwUnless(polygon.points, ePolygonPointerIsNull);
     throwUnless(polygon.count >= 1, eBadPolygon);
+    polygon.checkNumbers(normal);
 
     SimplePolygon result;
     const std::vector<Arc*> vertexArcs = resolveArcCircles(polygon, normal, result.arcs);
@@ -198,7 +211,7 @@ SimplePolygon expand(const AugmentedPolygon& polygon, const Vector3d& normal, bo
 
 void expandAugmentedPolygonToSimplePolygon(const Point3d* points, PolygonVertexData** data, int count,
                                            const Vector3d& normal, bool computePlane, Point3d*& outPoints,
-                                           PolygonVertexData**& outData, int& outCount, Plane& plane) {
+                                           PolygonVertexData**& outData, int& outCount, Plane& plane) try {
     const Vector3d facing = normal;  // which may be the normal of `plane`
     outPoints = nullptr;
     outData = nullptr;
@@ -213,9 +226,12 @@ void expandAugmentedPolygonToSimplePolygon(const Point3d* points, PolygonVertexD
     plane = simple.plane;
     std::ranges::copy(simple.points, outPoints);
     std::ranges::transform(simple.edgeArcs, outData, [](const Arc* arc) { return arc ? arc->data : nullptr; });
+} catch (const std::bad_alloc&) {
+    throwOutOfMemory();
 }
 
 double polylineLength(const Point3d* points, int count, bool closed) {
+    throwUnless(points || count <= 0, ePointerIsNull);
     double length = 0;
     for (int i = 1; i < count; ++i) length += points[i - 1].dist(points[i]);
     return closed && count > 0 ? length + points[count - 1].dist(points[0]) : length;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "construction/cyclic.h"
+#include "geometry/valid_numbers.h"
 
 namespace Trivolex {
 
@@ -22,6 +23,9 @@ struct AugmentedPolygon {
 
     /// @throws eProfilePolygonPointerIsNull, eProfilePolygonMustContainAtLeastOnePoint
     void checkIsGiven() const;
+    /// The points, the normal and the numbers of the data must be fit to compute with.
+    /// @throws eBadPolygon, eBadNormal, eBadInput
+    void checkNumbers(const Vector3d& normal) const;
     /// The plane through the points with this normal, or their best fit if it is null. @throws eBadNormal
     Plane plane(const Vector3d& normal) const;
 };

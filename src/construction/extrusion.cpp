@@ -1,6 +1,7 @@
 // Pyramids and straight extrusions.
 #include "construction/band.h"
 #include "construction/sweep_profile.h"
+#include "geometry/out_of_memory.h"
 #include "model/surgery.h"
 
 namespace Trivolex {
@@ -38,7 +39,7 @@ void assignAttributes(const std::vector<Face*>& sides, const std::vector<void*>&
 }  // namespace
 
 Body Body::pyramid(const Point3d* points, PolygonVertexData** data, int count, const Vector3d& normal,
-                   const Point3d& apex) {
+                   const Point3d& apex) try {
     Transf3d::isError = false;
     Body body;
     const SweepProfile profile = prepareSweepProfile({points, data, count}, normal, apex, body);
@@ -51,10 +52,12 @@ Body Body::pyramid(const Point3d* points, PolygonVertexData** data, int count, c
     if (base->plane().dist(apex) > 0) turnOutward(body);
     body.setAEFAndBEFFlags();
     return body;
+} catch (const std::bad_alloc&) {
+    throwOutOfMemory();
 }
 
 Body Body::extrusion(const Point3d* points, PolygonVertexData** data, int count, const Vector3d& normal,
-                     const Vector3d& vector, const std::vector<void*>* sideAttributes) {
+                     const Vector3d& vector, const std::vector<void*>* sideAttributes) try {
     Transf3d::isError = false;
     Body body;
     const SweepProfile profile = prepareSweepProfile({points, data, count}, normal, vector, body);
@@ -73,6 +76,8 @@ Body Body::extrusion(const Point3d* points, PolygonVertexData** data, int count,
     if (bottom->plane().normal % vector > 0) turnOutward(body);
     body.setAEFAndBEFFlags(false);
     return body;
+} catch (const std::bad_alloc&) {
+    throwOutOfMemory();
 }
 
 Body Body::extrusion(const Point3d* points, PolygonVertexData** data, int count, const Vector3d& normal,
@@ -81,9 +86,9 @@ Body Body::extrusion(const Point3d* points, PolygonVertexData** data, int count,
 }
 
 Body Body::extrusion(const Point3d* points, PolygonVertexData** data, int count, const Vector3d& normal,
-                     const Vector3d& vector, const Point3d& fixedPoint, double scale, double twist) {
+                     const Vector3d& vector, const Point3d& fixedPoint, double scale, double twist) try {
     AugmentedPolygon{points, data, count}.checkIsGiven();
-    throwUnless(!vector.isNull(), eNullVector);
+    throwUnless(!vector.isNull() && hasValidNumbers(vector), eNullVector);
 
     Body profile;
     const auto* face = new Face(points, data, count, normal, kLoopForward, false, &profile);
@@ -94,6 +99,8 @@ Body Body::extrusion(const Point3d* points, PolygonVertexData** data, int count,
     const Point3d path[] = {face->edgeLoop()->point(), face->edgeLoop()->point() + vector};
     return extrusionAlongPath(profile, Body(), path, nullptr, 2, false, true, fixedPoint, scale, twist,
                               MorphingMap::kNull, false, {}, {});
+} catch (const std::bad_alloc&) {
+    throwOutOfMemory();
 }
 
 }  // namespace Trivolex

@@ -2,6 +2,7 @@
 // points. All that it then touches make the next face.
 #include "construction/hull_polygon.h"
 #include "geometry/box_tree.h"
+#include "geometry/out_of_memory.h"
 #include "geometry/planar.h"
 #include "geometry/skew_order.h"
 #include "model/edge_index.h"
@@ -210,7 +211,7 @@ bool barStraightCorners(const Body& hull, Cloud& cloud) {
 
 }  // namespace
 
-Body Body::convexHull(const Point3d* points, int count) {
+Body Body::convexHull(const Point3d* points, int count) try {
     throwUnless(points && count >= 4 && std::all_of(points, points + count, std::mem_fn(&Point3d::isValid)),
                 eAtLeast4NonCoplanarPointsRequired);
     Cloud cloud(distinctPoints({points, points + count}));
@@ -222,6 +223,8 @@ Body Body::convexHull(const Point3d* points, int count) {
         hull = plainer;
     }
     return hull;
+} catch (const std::bad_alloc&) {
+    throwOutOfMemory();
 }
 
 Body Body::convexHull() const {

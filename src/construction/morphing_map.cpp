@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "construction/cyclic.h"
+#include "geometry/out_of_memory.h"
 #include "geometry/platform.h"
 
 namespace Trivolex {
@@ -82,8 +83,10 @@ void MorphingMap::setToExplicitIdentityMap(int count) {
     for (int k = 0; k < count; ++k) add(k, k);
 }
 
-void MorphingMap::createFromTwoPointLoops(const std::vector<Point2d>& loop1, const std::vector<Point2d>& loop2) {
+void MorphingMap::createFromTwoPointLoops(const std::vector<Point2d>& loop1, const std::vector<Point2d>& loop2) try {
     init();
+    throwUnless(std::ranges::all_of(loop1, &Point2d::isValid) && std::ranges::all_of(loop2, &Point2d::isValid),
+                eBadInput);
     const int count1 = static_cast<int>(loop1.size()), count2 = static_cast<int>(loop2.size());
     if (count1 == 0 || count2 == 0) return;
 
@@ -104,6 +107,8 @@ void MorphingMap::createFromTwoPointLoops(const std::vector<Point2d>& loop1, con
         if (left2 > 0 && next.best().i2 == next2) --left2;
         at = next.best();
     }
+} catch (const std::bad_alloc&) {
+    throwOutOfMemory();
 }
 
 void MorphingMap::normalize(int count1, int count2) {

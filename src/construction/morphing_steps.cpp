@@ -1,4 +1,5 @@
 #include "construction/morphing_steps.h"
+#include "geometry/out_of_memory.h"
 
 namespace Trivolex {
 namespace {
@@ -9,7 +10,7 @@ constexpr Flags kEdgeSplitApprox = bit(29);    // belongs to a run with kMorphin
 
 }  // namespace
 
-void makeIndexToEdgeMap(int count, const Body& body, const MorphingMap& map, Darray& edges) {
+void makeIndexToEdgeMap(int count, const Body& body, const MorphingMap& map, Darray& edges) try {
     edges.init();
     const std::vector<Edge*> loop = profileEdges(body);
     const int loopCount = static_cast<int>(loop.size());
@@ -22,10 +23,12 @@ void makeIndexToEdgeMap(int count, const Body& body, const MorphingMap& map, Dar
     });
     throwUnless(std::ranges::count(paired, nullptr) == 0, eBadMorphingMap);
     for (Edge* edge : paired) edges.add(edge);
+} catch (const std::bad_alloc&) {
+    throwOutOfMemory();
 }
 
 void splitMorphingMap(const Body& start, const Body& end, const MorphingMap& map, Body& mid, MorphingMap& midMap,
-                      MorphingMap& startToMid, MorphingMap& midToEnd) {
+                      MorphingMap& startToMid, MorphingMap& midToEnd) try {
     mid.init();
     midMap.init();
     startToMid.init();
@@ -50,6 +53,8 @@ void splitMorphingMap(const Body& start, const Body& end, const MorphingMap& map
     checkMorphingMap(startToMid, startCount, midCount);
     checkMorphingMap(midMap, midCount, midCount);
     checkMorphingMap(midToEnd, midCount, endCount);
+} catch (const std::bad_alloc&) {
+    throwOutOfMemory();
 }
 
 }  // namespace Trivolex

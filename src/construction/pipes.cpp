@@ -1,5 +1,8 @@
 // Pipes and their fittings.
+#include "construction/band.h"
 #include "construction/sweep_profile.h"
+#include "geometry/out_of_memory.h"
+#include "geometry/valid_numbers.h"
 #include "model/lists.h"
 
 namespace Trivolex {
@@ -34,9 +37,9 @@ MorphingMap rectangleToCircleMap(int segments) {
 }  // namespace
 
 Body Body::pipeConic(const Line3d& axis, const Vector3d& baseNormal, double outerRadius1, double innerRadius1,
-                     double outerRadius2, double innerRadius2, int approx) {
+                     double outerRadius2, double innerRadius2, int approx) try {
     for (const double radius : {innerRadius1, innerRadius2, outerRadius1, outerRadius2})
-        throwUnless(radius > gEpsAbs, eRadiusMustBePositive);
+        throwUnless(radius > gEpsAbs && isValidReal(radius), eRadiusMustBePositive);
     throwUnless(outerRadius1 - gEpsAbs > innerRadius1 && outerRadius2 - gEpsAbs > innerRadius2,
                 eInnerRadiusMustBeSmallerThanOuterRadius);
 
@@ -55,6 +58,8 @@ Body Body::pipeConic(const Line3d& axis, const Vector3d& baseNormal, double oute
     pierceCap(outerTop, innerTop);
     body.deleteMarkedFaces(kFacePipeInnerCap);
     return body;
+} catch (const std::bad_alloc&) {
+    throwOutOfMemory();
 }
 
 Body Body::pipeConic(const Line3d& axis, double outerRadius1, double innerRadius1, double outerRadius2,
@@ -71,13 +76,17 @@ Body Body::pipe(const Line3d& axis, double outerRadius, double innerRadius, int 
 }
 
 Body Body::reducingElbow(const Point3d& centre, const Point3d& startCentre, const Point3d& endCentre, double radius1,
-                         double radius2, int bendApprox, int tubeApprox) {
-    throwUnless(radius1 > gEpsAbs && radius2 > gEpsAbs, eRadiusMustBePositive);
+                         double radius2, int bendApprox, int tubeApprox) try {
+    throwUnless(radius1 > gEpsAbs && radius2 > gEpsAbs && allHaveValidNumbers(radius1, radius2), eRadiusMustBePositive);
     throwUnless(bendApprox >= 4 && tubeApprox >= 4, eApproximationMustBeAtLeastFour);
+    throwUnlessCountable(bendApprox, tubeApprox);
+    throwUnless(allHaveValidNumbers(centre, startCentre, endCentre, startCentre - centre, endCentre - centre),
+                eBadInput);
     const Vector3d toStart = startCentre - centre, toEnd = endCentre - centre;
     const double bendRadius = (toStart.length() + toEnd.length()) / 2;
     throwUnless(std::abs(toStart.length() - bendRadius) <= gEpsAbs, eEndCentersMustHaveEqualDistance);
     throwUnless(bendRadius > gEpsAbs + std::max(radius1, radius2), eMajorRadiusMustBeGreaterThanMinorRadius);
+    throwUnlessRingIsWide(std::min(radius1, radius2), tubeApprox);
     const Transf3d placement =
         Transf3d::align(Point3d::kNull, Vector3d::kXDir, Vector3d::kYDir, centre, toStart, toEnd);
 
@@ -100,15 +109,20 @@ Body Body::reducingElbow(const Point3d& centre, const Point3d& startCentre, cons
     coverSidesWithOneSurface(body, front, back);
     body.setAEFAndBEFFlags();
     return body.transform(placement);
+} catch (const std::bad_alloc&) {
+    throwOutOfMemory();
 }
 
 Body Body::rectangleToCircleReducer(const Point3d& corner, const Vector2d& sizes, const Circle3d& topCircle,
-                                    int approx) {
-    throwUnless(sizes.x > gEpsAbs && sizes.y > gEpsAbs, eBaseSizesMustBePositive);
-    throwUnless(topCircle.radius > gEpsAbs, eRadiusMustBePositive);
+                                    int approx) try {
+    throwUnless(sizes.x > gEpsAbs && sizes.y > gEpsAbs && hasValidNumbers(sizes), eBaseSizesMustBePositive);
+    throwUnless(topCircle.radius > gEpsAbs && isValidReal(topCircle.radius), eRadiusMustBePositive);
     throwUnless(approx >= 4, eApproximationMustBeAtLeastFour);
+    throwUnlessCountable(approx, 2);
+    throwUnless(allHaveValidNumbers(corner, corner + Vector3d(sizes), topCircle.axis.point), eBadInput);
     throwUnless(topCircle.axis.point.z > corner.z + gEpsAbs, eTopCircleMustLieAboveBaseRectangle);
     const int segments = ((approx - 1) / 4 + 1) * 4;
+    throwUnlessRingIsWide(topCircle.radius, segments);
 
     Body rectangle, disc;
     const Point3d corners[] = {corner, corner + Vector3d(sizes.x, 0, 0), corner + Vector3d(sizes),
@@ -122,6 +136,8 @@ Body Body::rectangleToCircleReducer(const Point3d& corner, const Vector2d& sizes
     Body body = skin(profiles, 2, false, false, maps, false, true);
     coverSidesWithOneSurface(body, body.faceList(), body.faceList()->next());  // the caps were made last
     return body;
+} catch (const std::bad_alloc&) {
+    throwOutOfMemory();
 }
 
 }  // namespace Trivolex

@@ -1,5 +1,7 @@
 #include <trivolex/factories.h>
 
+#include "geometry/valid_numbers.h"
+
 #include <unordered_set>
 #include <utility>
 
@@ -11,10 +13,11 @@ PolygonVertexData::PolygonVertexData(Type kind, double filletRadiusOrBulge, int 
     : type(kind), approx(segments) {
     throwUnless(approx >= 4, eApproximationMustBeAtLeastFour);
     if (type == kFilletByRadius) {
-        throwUnless(filletRadiusOrBulge > gEpsAbs, eFilletRadiusMustBePositive);
+        throwUnless(filletRadiusOrBulge > gEpsAbs && isValidReal(filletRadiusOrBulge), eFilletRadiusMustBePositive);
         circle.radius = filletRadiusOrBulge;
     } else {
         throwUnless(type == kArcByBulge, eFilletByRadiusOrArcByBulgeTypeExpected);
+        throwUnless(isValidReal(filletRadiusOrBulge), eBadInput);
         bulge = filletRadiusOrBulge;
     }
 }
@@ -22,15 +25,16 @@ PolygonVertexData::PolygonVertexData(Type kind, double filletRadiusOrBulge, int 
 PolygonVertexData::PolygonVertexData(Type kind, double radius, bool centreLeftOfChord, int segments)
     : type(kind), circle(Line3d::kNull, radius), approx(segments), centerOnLeft(centreLeftOfChord) {
     throwUnless(type == kArcByRadius, eArcByRadiusTypeExpected);
-    throwUnless(std::abs(radius) > gEpsAbs, eRadiusMustNotBeZero);
+    throwUnless(std::abs(radius) > gEpsAbs && isValidReal(radius), eRadiusMustNotBeZero);
     throwUnless(approx >= 4, eApproximationMustBeAtLeastFour);
 }
 
 PolygonVertexData::PolygonVertexData(Type kind, const Circle3d& arcCircle, int segments)
     : type(kind), circle(arcCircle), approx(segments) {
     throwUnless(type == kArc3d, eArc3dTypeExpected);
-    throwUnless(std::abs(circle.radius) > gEpsAbs, eRadiusMustNotBeZero);
+    throwUnless(std::abs(circle.radius) > gEpsAbs && isValidReal(circle.radius), eRadiusMustNotBeZero);
     throwUnless(approx >= 4, eApproximationMustBeAtLeastFour);
+    throwUnless(hasValidNumbers(circle), eBadInput);
 }
 
 void deleteVertexData(PolygonVertexData** data, int count, bool deleteArray) {

@@ -3,6 +3,7 @@
 
 #include "construction/band.h"
 #include "construction/sweep_profile.h"
+#include "geometry/out_of_memory.h"
 #include "geometry/planar.h"
 #include "model/surgery.h"
 
@@ -58,10 +59,11 @@ void addCaps(const Meridian& first, const Meridian& last, Body& body) {
 }  // namespace
 
 Body Body::endpointRevolution(const Point3d* points, PolygonVertexData** data, int count, const Vector3d& normal,
-                              double angle, int approx) {
+                              double angle, int approx) try {
     Transf3d::isError = false;
     throwUnless(approx >= 4, eApproximationMustBeAtLeastFour);
-    throwUnless(angle > gEpsNor, eAngleMustNotBeZero);
+    throwUnless(angle > gEpsNor && isValidReal(angle), eAngleMustNotBeZero);
+    throwUnlessCountable(approx, count);
     const bool isFull = isFullTurn(angle);
     const int steps = isFull ? approx : stepsFor(angle, approx);
     const Turn turn((isFull ? kTwoPi : angle) / steps);
@@ -81,15 +83,18 @@ Body Body::endpointRevolution(const Point3d* points, PolygonVertexData** data, i
     body.transform(profile.frame);
     body.setAEFAndBEFFlags();
     return body;
+} catch (const std::bad_alloc&) {
+    throwOutOfMemory();
 }
 
 Body Body::axisRevolution(const Point3d* points, PolygonVertexData** data, int count, const Vector3d& normal,
                           const Line3d& axis, double angle, int approx, const Point3d& fixedPoint, double scale,
-                          double twist) {
+                          double twist) try {
     AugmentedPolygon{points, data, count}.checkIsGiven();
-    throwUnless(axis.isValid(), eBadAxis);
+    throwUnless(axis.isValid() && hasValidNumbers(axis), eBadAxis);
     throwUnless(approx >= 4, eApproximationMustBeAtLeastFour);
-    throwUnless(std::abs(angle) > gEpsNor, eAngleMustNotBeZero);
+    throwUnlessCountable(approx, count);
+    throwUnless(std::abs(angle) > gEpsNor && isValidReal(angle), eAngleMustNotBeZero);
 
     Body profile;
     auto* face = new Face(points, data, count, normal, kLoopForward, false, &profile);
@@ -110,6 +115,8 @@ Body Body::axisRevolution(const Point3d* points, PolygonVertexData** data, int c
     const bool isFull = isFullTurn(std::abs(angle));
     return extrusionAlongPath(profile, Body(), path, pathData, isFull ? 1 : 2, isFull, true, fixedPoint, scale, twist,
                               MorphingMap::kNull, false, {}, {});
+} catch (const std::bad_alloc&) {
+    throwOutOfMemory();
 }
 
 Body Body::axisRevolution(const Point3d* points, PolygonVertexData** data, int count, const Vector3d& normal,

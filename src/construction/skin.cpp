@@ -4,6 +4,7 @@
 #include <span>
 
 #include "construction/morphing_steps.h"
+#include "geometry/out_of_memory.h"
 
 namespace Trivolex {
 namespace {
@@ -100,7 +101,7 @@ void closeRing(const Body& firstProfile) {
 }  // namespace
 
 Body Body::skin(Body* const* profiles, int count, bool closed, bool splitQuads, const MorphingMap* const* maps,
-                bool approxProfileEdges, bool checkProfiles) {
+                bool approxProfileEdges, bool checkProfiles) try {
     throwUnless(count >= 2, eAtLeastTwoProfilesExpected);
     throwUnless(!closed || count >= 3, eBodyCannotBeClosed);
     throwUnless(profiles, eBodyPointerIsNull);
@@ -123,6 +124,8 @@ Body Body::skin(Body* const* profiles, int count, bool closed, bool splitQuads, 
         for (const Body* profile : closed ? all : all.subspan(1, count - 2))
             for (const Edge* edge : loopOf(profile->faceList())) lateralAlong(edge)->setApproxFlag(kOn);
     return body;
+} catch (const std::bad_alloc&) {
+    throwOutOfMemory();
 }
 
 }  // namespace Trivolex

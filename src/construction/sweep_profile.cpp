@@ -1,4 +1,5 @@
 #include "construction/sweep_profile.h"
+#include "geometry/valid_numbers.h"
 
 namespace Trivolex {
 namespace {
@@ -55,7 +56,7 @@ void checkInnerPointsOffXAxis(const std::vector<Point3d>& points) {
 SweepProfile prepareSweepProfile(const AugmentedPolygon& polygon, const Vector3d& normal, const Vector3d& vector,
                                  Body& body) {
     polygon.checkIsGiven();
-    throwUnless(!vector.isNull(), eNullVector);
+    throwUnless(!vector.isNull() && hasValidNumbers(vector), eNullVector);
     const Plane plane = polygon.plane(normal);
     throwUnless(!vector.isPerpend(plane.normal), eExtrusionVectorMustNotBeParallelToPolygon);
     return expandWithSurfaces(polygon, plane,
@@ -66,7 +67,7 @@ SweepProfile prepareSweepProfile(const AugmentedPolygon& polygon, const Vector3d
                                  Body& body) {
     polygon.checkIsGiven();
     const Plane plane = polygon.plane(normal);
-    throwUnless(std::abs(plane.dist(apex)) > gEpsAbs, eApexMustNotLieInPolygon);
+    throwUnless(std::abs(plane.dist(apex)) > gEpsAbs && hasValidNumbers(apex), eApexMustNotLieInPolygon);
     return expandWithSurfaces(polygon, plane, [&](const Arc& arc) { return makePyramidArcSurface(arc, apex, body); });
 }
 

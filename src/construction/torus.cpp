@@ -1,6 +1,8 @@
 // Tori, built about the z axis from rings that follow the tube from its top outward, and then moved into place.
 #include "construction/band.h"
+#include "geometry/out_of_memory.h"
 #include "geometry/planar.h"
+#include "geometry/valid_numbers.h"
 
 namespace Trivolex {
 namespace {
@@ -66,13 +68,17 @@ void addTorusSheet(TorusSurface* torus, bool isInner, Body& body) {
 
 }  // namespace
 
-Body Body::torus(const Line3d& axis, double majorRadius, double minorRadius, int majorApprox, int minorApprox) {
+Body Body::torus(const Line3d& axis, double majorRadius, double minorRadius, int majorApprox, int minorApprox) try {
     throwUnless(majorApprox >= 4 && minorApprox >= 4, eApproximationMustBeAtLeastFour);
-    throwUnless(axis.isValid(), eBadAxis);
+    throwUnlessCountable(majorApprox, minorApprox);
+    throwUnless(axis.isValid() && hasValidNumbers(axis), eBadAxis);
     const double minor = std::abs(minorRadius);
-    throwUnless(minor > gEpsAbs, eRadiusMustBePositive);
+    throwUnless(minor > gEpsAbs && allHaveValidNumbers(minor, majorRadius, std::abs(majorRadius) + minor),
+                eRadiusMustBePositive);
     const bool isHorn = std::abs(std::abs(majorRadius) - minor) < gEpsAbs;
     const double major = isHorn ? minor : std::abs(majorRadius);
+    throwUnlessRingIsWide(minor, minorApprox);
+    if (major > minor) throwUnlessRingIsWide(major - minor, majorApprox);
 
     Body body;
     auto* surface = new TorusSurface(Line3d::kZAxis, major, minor, majorApprox, minorApprox, &body);
@@ -81,6 +87,8 @@ Body Body::torus(const Line3d& axis, double majorRadius, double minorRadius, int
     body.transform(Transf3d(axis));
     body.setFaceFlags(kOn, kFaceConvex);
     return body;
+} catch (const std::bad_alloc&) {
+    throwOutOfMemory();
 }
 
 Body Body::torus_extension(const Line3d& axis, double majorRadius, double minorRadius, int majorApprox,

@@ -1,6 +1,8 @@
 // The prism between two walls. It is laid out in a frame with the corner at the origin and the first wall along +x.
 #include <trivolex/factories.h>
 
+#include "geometry/out_of_memory.h"
+#include "geometry/valid_numbers.h"
 #include "model/traversal.h"
 
 namespace Trivolex {
@@ -58,14 +60,15 @@ Body fillCorner(const Point3d& corner, Wall first, Wall second, double height, C
 
 Body createWallCornerBody(const Point2d& p1, const Point2d& corner, const Point2d& p3, bool swap, double width1,
                           double width2, double height, Color color, Plane& plane1, Plane& plane2, bool& trimmed1,
-                          bool& trimmed2) {
+                          bool& trimmed2) try {
     const Point3d pivot = corner;
     Wall first{swap ? p3 : p1, width1, plane1, trimmed1}, second{swap ? p1 : p3, width2, plane2, trimmed2};
     plane1 = Plane(pivot, pivot - first.point);
     plane2 = Plane(pivot, pivot - second.point);
     trimmed1 = trimmed2 = false;
-    throwUnless(width1 > gEpsAbs && width2 > gEpsAbs, eWidthTooSmall);
-    throwUnless(height > gEpsAbs, eHeightTooSmall);
+    throwUnless(width1 > gEpsAbs && width2 > gEpsAbs && allHaveValidNumbers(width1, width2), eWidthTooSmall);
+    throwUnless(height > gEpsAbs && isValidReal(height), eHeightTooSmall);
+    throwUnless(allHaveValidNumbers(p1, corner, p3), eSourceArgumentsAreColinearOrCoincident);
 
     Body body = fillCorner(pivot, first, second, height, color);
     if (swap) {
@@ -73,6 +76,8 @@ Body createWallCornerBody(const Point2d& p1, const Point2d& corner, const Point2
         std::swap(trimmed1, trimmed2);
     }
     return body;
+} catch (const std::bad_alloc&) {
+    throwOutOfMemory();
 }
 
 }  // namespace Trivolex

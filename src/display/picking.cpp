@@ -1,5 +1,6 @@
 // Picks work on the integer image that the last hidden-line display left on the entities.
 #include "display/hidden_lines/occluders.h"
+#include "geometry/valid_numbers.h"
 
 #include <limits>
 
@@ -9,7 +10,10 @@ namespace {
 /// The pick window in units of the image. Its numbers are whole, but may lie far beyond the range of an int.
 struct Window {
     Window(const Point3d& point, double aperture, const HideIntegerTransform& transform) {
-        throwUnless(transform.xScale != 0 && transform.yScale != 0, ePickingNotPossible);
+        throwUnless(transform.xScale != 0 && transform.yScale != 0 &&
+                        allHaveValidNumbers(transform.xScale, transform.xOffset, transform.yScale, transform.yOffset),
+                    ePickingNotPossible);
+        throwUnless(point.isValid() && isValidReal(aperture), eBadInput);
         centre = {std::round((point.x - transform.xOffset) / transform.xScale),
                   std::round((point.y - transform.yOffset) / transform.yScale)};
         reach = {std::round(aperture / transform.xScale), std::round(aperture / transform.yScale)};
@@ -31,6 +35,7 @@ Picked* pickNearest(const Body& first, const Point3d& point, double aperture, co
                     Body** owner, auto entitiesOf, auto depthOf) {
     if (owner) *owner = nullptr;
     const Window window(point, aperture, transform);
+    throwUnlessChainEnds(first);
     Picked* nearest = nullptr;
     int nearestDepth = std::numeric_limits<int>::min();
     for (Body* body : chainFrom(first))

@@ -7,6 +7,7 @@
 namespace Trivolex {
 
 void appendDxfExtension(const wchar_t* name, wchar_t* out) {
+    throwUnless(name && out, ePointerIsNull);
     constexpr std::wstring_view kExtension = L".dxf";
     std::wstring completed = name;
     const std::wstring ending = completed.substr(completed.size() - std::min(completed.size(), kExtension.size()));

@@ -51,6 +51,7 @@ int Circle3d::tessellate(int approx, bool counterClockwise, Point3d start, Point
     const double size = std::abs(radius);
     throwUnless(size > gEpsAbs, eRadiusMustNotBeZero);
     throwUnless(approx >= 4, eApproximationMustBeAtLeastFour);
+    throwUnless(out, ePointerIsNull);
     const bool rises = counterClockwise != (radius < 0);
     const double step = (rises ? kTwoPi : -kTwoPi) / approx;
     const double minSpacingSqrd = sqr(std::max(kTwoPi * 0.0001 * size / approx, 100 * gEpsAbs));

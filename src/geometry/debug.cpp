@@ -29,6 +29,7 @@ std::FILE* dbgFile() { return gDebugFile; }
 
 void dbgPrint(const wchar_t* format, ...) {
     if (!gDebugFile) return;
+    throwUnless(format, ePointerIsNull);
     const std::string narrowFormat = toNarrow(format);
     char text[1008] = "";
     std::va_list arguments;
@@ -40,6 +41,7 @@ void dbgPrint(const wchar_t* format, ...) {
 }
 
 void dbgPrintPolygonAsLisp(const Point3d* points, int count, bool closed, const wchar_t* path) {
+    throwUnless(points || count <= 0, ePointerIsNull);
     const File file = openFile(path, "w");
     if (!file) return;
     printTo(file.get(), "\n(command \"_line\"\n");

@@ -15,6 +15,14 @@ inline bool isNearLine(Vector2d point, Vector2d along) {
     return sqr(cross(along, point)) <= gEpsAbsSqrd * along.lengthSqrd();
 }
 
+/// Whether faces with these unit normals lie back to back, too nearly so for an edge of a solid to join them.
+inline bool areFoldedTogether(const Vector3d& first, const Vector3d& second) {
+    return first % second <= gEpsNorSqrd - 1 || first.isEqual(-second);
+}
+
+/// The least volume of a solid, and of each of its shells.
+inline double smallestSolidVolume() { return gEpsAbsSqrd * gEpsAbs; }
+
 /// Drops the dominant axis of a normal in such a way that counter-clockwise loops stay so.
 struct PlaneProjection {
     explicit PlaneProjection(const Vector3d& normal) { normal.orthoPlane(i, j, k); }

@@ -1,5 +1,7 @@
 #include "geometry/platform.h"
 
+#include <trivolex/error_code.h>
+
 #include <cstdarg>
 #include <cstring>
 #include <cwchar>
@@ -59,6 +61,7 @@ static void write(const char* text, std::FILE* file) {
 #endif
 
 void printTo(std::FILE* file, const char* format, ...) {
+    throwUnless(file, eFilePointerIsNull);
     std::va_list arguments;
     va_start(arguments, format);
     const int length = std::vsnprintf(nullptr, 0, format, arguments);

@@ -19,19 +19,19 @@ constinit double gMaxEpsAbs = 0;  // 0 for no bound
 }  // namespace
 
 void setEpsAbs(double epsilon) {
-    throwUnless(epsilon > 0, eEpsilonMustBePositive);
+    throwUnless(epsilon > 0 && isValidReal(epsilon), eEpsilonMustBePositive);
     gEpsAbs = gMaxEpsAbs != 0 ? std::min(epsilon, gMaxEpsAbs) : epsilon;
     gEpsAbsSqrd = sqr(gEpsAbs);
 }
 
 void setEpsNor(double epsilon) {
-    throwUnless(epsilon > 0, eEpsilonMustBePositive);
+    throwUnless(epsilon > 0 && isValidReal(epsilon), eEpsilonMustBePositive);
     gEpsNor = epsilon;
     gEpsNorSqrd = sqr(gEpsNor);
 }
 
 void setMaxEpsAbs(double bound) {
-    throwUnless(bound >= 0, eEpsilonMustBePositive);
+    throwUnless(bound >= 0 && isValidReal(bound), eEpsilonMustBePositive);
     gMaxEpsAbs = bound;
     setEpsAbs(gEpsAbs);
 }

@@ -72,8 +72,12 @@ void Body::addFace(Face* face) {
     pushFront(contents_.faces, face);
     modified();
 }
-void Body::addSurface(Surface* surface) { pushFront(contents_.surfaces, surface); }
-void Body::addCurve(Curve* curve) { pushFront(contents_.curves, curve); }
+void Body::addSurface(Surface* surface) {
+    if (surface) pushFront(contents_.surfaces, surface);
+}
+void Body::addCurve(Curve* curve) {
+    if (curve) pushFront(contents_.curves, curve);
+}
 void Body::addVertex(Vertex* vertex) {
     if (!vertex) return;
     pushFront(contents_.vertices, vertex);
@@ -110,6 +114,7 @@ int Body::triangleCount() const {
 }
 
 const Interval3d& Body::interval(double margin) const {
+    throwUnless(isValidReal(margin), eBadInput);
     if (isFlagOff(kBodyIntervalValid)) {
         Interval3d box;
         for (const Vertex* vertex : verticesOf(*this)) box += vertex->point();

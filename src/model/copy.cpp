@@ -1,4 +1,5 @@
 // The deep copy. Each entity points to its copy through a work slot while it runs.
+#include "geometry/out_of_memory.h"
 #include "model/lists.h"
 
 namespace Trivolex {
@@ -49,7 +50,7 @@ void copyFaces(const Body& source, Body& target) {
 
 }  // namespace
 
-Body Body::copy() const {
+Body Body::copy() const try {
     Body result;
     result.flags_ = flags_;
     result.contents_.interval = contents_.interval;
@@ -58,6 +59,8 @@ Body Body::copy() const {
     copyVertices(*this, result);
     copyFaces(*this, result);
     return result;
+} catch (const std::bad_alloc&) {
+    throwOutOfMemory();
 }
 
 }  // namespace Trivolex

@@ -37,6 +37,7 @@ Edge::Edge(Vertex* vertex, Face* face, Edge* predecessor, Edge* partner, Curve* 
 // ---- Links
 
 void Edge::addAfter(Edge* predecessor) {
+    throwUnless(predecessor, ePointerIsNull);
     next_ = predecessor->next_;
     if (next_) next_->prev_ = this;
     link(predecessor, this);

@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "geometry/planar.h"
+#include "geometry/valid_numbers.h"
 #include "model/surgery.h"
 
 namespace Trivolex {
@@ -61,6 +62,8 @@ void partnerBridges(const Edge* first) {
 }
 
 std::vector<Vertex*> makeVertices(const Point3d* points, int count, Body* body) {
+    throwUnless(points || count <= 0, ePointerIsNull);
+    throwUnless(hasValidNumbers(std::span(points, std::max(count, 0))), eBadInput);
     std::vector<Vertex*> vertices(std::max(count, 0));
     for (int i = 0; i < count; ++i) vertices[i] = new Vertex(points[i], body);
     return vertices;
@@ -69,6 +72,7 @@ std::vector<Vertex*> makeVertices(const Point3d* points, int count, Body* body) 
 }  // namespace
 
 Edge* me(Face* left, Face* right, Vertex* a, Vertex* b) {
+    throwUnless(a && b, ePointerIsNull);
     Edge* const forth = makeHalfEdge(left, a, b);
     Edge* const back = makeHalfEdge(right, b, a);
     if (forth) forth->addPartner(back);
@@ -77,6 +81,7 @@ Edge* me(Face* left, Face* right, Vertex* a, Vertex* b) {
 
 Edge* makeEdgeLoop(Vertex* const* vertices, Curve* const* curves, Edge* const* partners, int count, int mode,
                    Face* face, Face* backFace) {
+    throwUnless(count <= 0 || (vertices && std::all_of(vertices, vertices + count, std::identity())), ePointerIsNull);
     LoopBuilder front(face, mode == kLoopReversed);
     for (int i = 0; i < count; ++i)
         front.add(vertices[i], partners ? partners[i] : nullptr, curves ? curves[i] : nullptr);
@@ -90,8 +95,9 @@ Edge* makeEdgeLoop(Vertex* const* vertices, Curve* const* curves, Edge* const* p
 }
 
 Edge* makeEdgeLoop(const Circle3d& circle, int mode, int approx, Face* face, Face* backFace, Body* body) {
-    throwUnless(circle.isValid(), eCircleIsNotValid);
+    throwUnless(circle.isValid() && hasValidNumbers(circle), eCircleIsNotValid);
     throwUnless(approx >= 4, eApproximationMustBeAtLeastFour);
+    throwUnlessCountable(approx);
     const std::vector<Curve*> curves(approx, new CircleCurve(circle, approx, body));
 
     const Transf3d frame(circle.axis);

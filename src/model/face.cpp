@@ -91,6 +91,7 @@ void Face::deleteAllEdges() {
 }
 
 Face* Face::split(Edge* a, Edge* b, Body* body) {
+    throwUnless(a && b, ePointerIsNull);
     auto* other = new Face(surface_, body);
     other->color_ = color_;
     other->attrib_ = attrib_;

@@ -1,6 +1,7 @@
 // Joining coplanar faces, and tidying the edges that this leaves behind.
 #include <trivolex/callbacks.h>
 
+#include "geometry/out_of_memory.h"
 #include "model/traversal.h"
 
 namespace Trivolex {
@@ -108,7 +109,7 @@ void tidyEdgesAt(const Vertex* vertex, const Body& body) {
 
 }  // namespace
 
-void Body::mergeCoplanarEntities(bool bridgeOnly, bool sameColor, TopologyChangeCallback* callback) {
+void Body::mergeCoplanarEntities(bool bridgeOnly, bool sameColor, TopologyChangeCallback* callback) try {
     modified();  // first, since the callback may throw
     setFaceFlags(kOff, kFaceAbsorbed);
     const FaceMerger merger{bridgeOnly, sameColor, callback};
@@ -125,9 +126,11 @@ void Body::mergeCoplanarEntities(bool bridgeOnly, bool sameColor, TopologyChange
     }
     deleteUnusedVerticesSurfacesCurves();
     modified();
+} catch (const std::bad_alloc&) {
+    throwOutOfMemory();
 }
 
-void Body::mergeCoplanarFaces(Edge* edge) {
+void Body::mergeCoplanarFaces(Edge* edge) try {
     throwUnless(edge && edge->isManifold(), eManifoldEdgeExpected);
     Face *face = edge->face(), *other = faceAcross(edge);
     throwUnless(face != other, eEdgeSharedByTwoDifferentFacesExpected);
@@ -141,6 +144,8 @@ void Body::mergeCoplanarFaces(Edge* edge) {
     tidyEdgesAt(start, *this);
     deleteUnusedVerticesSurfacesCurves();
     modified();
+} catch (const std::bad_alloc&) {
+    throwOutOfMemory();
 }
 
 }  // namespace Trivolex

@@ -44,6 +44,7 @@ void Edge::getAllEdgesEndingInVertex(std::vector<Edge*>& edges) const {
 }
 
 void getAllConnectedEdgesSharingVertex(const Edge* edge, Darray& edges) {
+    throwUnless(edge, ePointerIsNull);
     const auto mergeOutgoing = [&](auto members) {
         for (Edge* member : members)
             if (member->vertex() == edge->vertex()) edges.merge(member);

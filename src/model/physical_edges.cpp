@@ -1,4 +1,5 @@
 // The edges and corners that a person sees, whatever seams and extra vertices the representation has.
+#include "geometry/out_of_memory.h"
 #include "model/traversal.h"
 
 namespace Trivolex {
@@ -58,7 +59,7 @@ void chainRunFrom(Edge* edge) {
 }  // namespace
 
 void Body::getPhysicalEdgesAndVertices(bool wantEdges, bool wantVertices, std::vector<Edge*>& edges,
-                                       std::vector<Vertex*>& vertices) const {
+                                       std::vector<Vertex*>& vertices) const try {
     edges.clear();
     vertices.clear();
     if (!wantEdges && !wantVertices) return;
@@ -73,6 +74,8 @@ void Body::getPhysicalEdgesAndVertices(bool wantEdges, bool wantVertices, std::v
     if (wantVertices)
         for (Vertex* vertex : verticesOf(*this))
             if (vertex->isFlagOff(kVertexIsNoCorner)) vertices.push_back(vertex);
+} catch (const std::bad_alloc&) {
+    throwOutOfMemory();
 }
 
 }  // namespace Trivolex

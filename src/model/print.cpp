@@ -162,23 +162,27 @@ void dbgPrintFace(const Face* face) {
 }
 
 void dbgPrintFaceAsLisp(const Face* face, const wchar_t* path) {
+    throwUnless(face, ePointerIsNull);
     const std::vector<Point3d> corners = cornersOf(face);
     dbgPrintPolygonAsLisp(corners.data(), static_cast<int>(corners.size()), true, path);
 }
 
 void printEdge(const Edge* edge) {
+    throwUnless(edge, ePointerIsNull);
     const Point3d a = edge->point(), b = endPointOf(edge);
     printTo(stdout, " Edge(e=%" PRIuPTR "): %.6f %.6f %.6f    %.6f %.6f %.6f\n", addressOf(edge), a.x, a.y, a.z, b.x,
             b.y, b.z);
 }
 
 void printFace(const Face* face) {
+    throwUnless(face, ePointerIsNull);
     printTo(stdout, " Face(f=%" PRIuPTR "):\n", addressOf(face));
     if (!face->edgeLoop()) printTo(stdout, "  No edges\n");
     for (const Point3d& p : cornersOf(face)) printTo(stdout, "  %.6f %.6f %.6f\n", p.x, p.y, p.z);
 }
 
 void printVertex(const Vertex* vertex) {
+    throwUnless(vertex, ePointerIsNull);
     const Point3d& p = vertex->point();
     printTo(stdout, "  Vertex(v=%" PRIuPTR "): %.6f %.6f %.6f\n", addressOf(vertex), p.x, p.y, p.z);
     for (const VertexSurfaceData* record : recordsOf(vertex)) {

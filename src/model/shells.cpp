@@ -1,5 +1,6 @@
 // Taking shells and faces out of a body.
 #include "model/shells.h"
+#include "geometry/out_of_memory.h"
 
 #include <unordered_map>
 
@@ -250,14 +251,16 @@ std::vector<Body> splitIntoShells(Body& body) {
     return bodies;
 }
 
-Body Body::extractShell(Face* face) {
+Body Body::extractShell(Face* face) try {
     if (isNull()) return {};
     const bool isOurs = firstOf(facesOf(*this), [face](const Face* ours) { return ours == face; });
     const Shell shell = ShellFinder(*this).take(isOurs ? face : faceList());
     return std::ssize(shell) == faceCount() ? takeWhole(*this) : Body(ShellMover(*this, {shell}).move().front());
+} catch (const std::bad_alloc&) {
+    throwOutOfMemory();
 }
 
-Body Body::extractFace(Face* face) {
+Body Body::extractFace(Face* face) try {
     if (isNull() || !faceList()->next()) return *this;
     if (!face) face = faceList();
     removeFace(face);
@@ -278,6 +281,8 @@ Body Body::extractFace(Face* face) {
     }
     deleteUnusedVerticesSurfacesCurves();
     return result;
+} catch (const std::bad_alloc&) {
+    throwOutOfMemory();
 }
 
 }  // namespace Trivolex

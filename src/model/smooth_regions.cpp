@@ -1,4 +1,5 @@
 // Which facets form one smooth surface, and the edge flags that say so.
+#include "geometry/out_of_memory.h"
 #include "model/lists.h"
 #include "model/surgery.h"
 
@@ -63,17 +64,19 @@ void passRecordsToRepresentatives(const Vertex* vertex) {
 
 }  // namespace
 
-void Body::setAEFAndBEFFlags(bool always) {
+void Body::setAEFAndBEFFlags(bool always) try {
     for (Edge* edge : edgesOf(*this)) {
         if (!liesWithinOneSurface(edge) || !edge->isEulerEdge()) continue;
         if ((always || faceAcross(edge) == edge->face()) && edge->plane().isEqual(edge->partner()->plane()))
             edge->setBridgeFlag(kOn);
         if (edge->surface()) edge->setApproxFlag(kOn);
     }
+} catch (const std::bad_alloc&) {
+    throwOutOfMemory();
 }
 
-void Body::generateUnspecifiedSurfaces(double maxAngle, int minFaces) {
-    throwUnless(maxAngle > 0, eAngleMustBePositive);
+void Body::generateUnspecifiedSurfaces(double maxAngle, int minFaces) try {
+    throwUnless(maxAngle > 0 && isValidReal(maxAngle), eAngleMustBePositive);
     const auto bendsLittle = [maxAngle](const Edge* edge) {
         const Face *face = edge->face(), *other = faceAcross(edge);
         return edge->color() == face->color() && other->color() == face->color() &&
@@ -82,13 +85,17 @@ void Body::generateUnspecifiedSurfaces(double maxAngle, int minFaces) {
     const std::vector<Face*> grouped = groupPlainFaces(*this, minFaces, bendsLittle);
     for (const Face* face : grouped) markSmoothEdgesOf(face);
     if (!grouped.empty()) modified();  // the cached strips end where the surface changes
+} catch (const std::bad_alloc&) {
+    throwOutOfMemory();
 }
 
-void Body::generateUnspecifiedSurfacesFromApproxEdges(int minFaces) {
+void Body::generateUnspecifiedSurfacesFromApproxEdges(int minFaces) try {
     if (!groupPlainFaces(*this, minFaces, [](const Edge* edge) { return edge->isApprox(); }).empty()) modified();
+} catch (const std::bad_alloc&) {
+    throwOutOfMemory();
 }
 
-void Body::mergeEqualSurfaces() {
+void Body::mergeEqualSurfaces() try {
     if (!chooseRepresentatives(*this)) return;
     for (Face* face : facesOf(*this)) {
         if (!representativeOf(face->surface())) continue;
@@ -98,6 +105,8 @@ void Body::mergeEqualSurfaces() {
     for (const Vertex* vertex : verticesOf(*this)) passRecordsToRepresentatives(vertex);
     deleteUnusedVerticesSurfacesCurves();
     modified();
+} catch (const std::bad_alloc&) {
+    throwOutOfMemory();
 }
 
 }  // namespace Trivolex

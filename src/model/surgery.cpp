@@ -79,6 +79,7 @@ void Edge::mergeLoopsSharingEdge() {
 }
 
 void Edge::mergeLoopsAddBridgeEdge(Edge* other) {
+    throwUnless(other, ePointerIsNull);
     assignLoop(other, face_);
     Edge* const outward = new Edge(vertex_, nullptr, prev_, nullptr, nullptr);
     Edge* const back = new Edge(other->vertex_, nullptr, other->prev_, outward, nullptr);

@@ -1,4 +1,5 @@
 // Vertices and their smooth normals.
+#include "geometry/out_of_memory.h"
 #include "model/lists.h"
 
 namespace Trivolex {
@@ -16,10 +17,15 @@ Vector3d meanNormalAtStartOf(const Edge* edge) {
     return sum.normalize();
 }
 
+const Edge* checked(const Edge* edge) {
+    throwUnless(edge, ePointerIsNull);
+    return edge;
+}
+
 }  // namespace
 
 VertexSurfaceData::VertexSurfaceData(const Edge* edge)
-    : surface_(edge->surface()),
+    : surface_(checked(edge)->surface()),
       normal_(surface_->type() == Surface::kUnspecified ? meanNormalAtStartOf(edge) : surface_->normal(edge->point())) {
 }
 
@@ -50,6 +56,7 @@ Vertex& Vertex::operator=(const Vertex& other) {
 }
 
 VertexSurfaceData* Vertex::vertexSurfaceData(const Edge* edge) {
+    throwUnless(edge, ePointerIsNull);
     const Surface* surface = edge->surface();
     if (!surface) return nullptr;
     for (VertexSurfaceData* record : recordsOf(this))
@@ -76,8 +83,10 @@ Vector3d Edge::vertexNormal() const {
     return record->normal() % faceNormal < 0 ? -record->normal() : record->normal();
 }
 
-void Body::evaluateVertexSurfaceData() const {
+void Body::evaluateVertexSurfaceData() const try {
     for (const Edge* edge : edgesOf(*this)) edge->vertex()->vertexSurfaceData(edge);
+} catch (const std::bad_alloc&) {
+    throwOutOfMemory();
 }
 
 void Body::deleteVertexSurfaceData() const {

@@ -1,5 +1,6 @@
 // Welding shells that touch.
 #include "model/weld.h"
+#include "geometry/out_of_memory.h"
 
 #include "geometry/skew_order.h"
 #include "model/edge_index.h"
@@ -68,7 +69,7 @@ std::vector<Vertex*> weldVertices(Body& body) {
     return kept;
 }
 
-bool Body::mergeCoincidentVertices() {
+bool Body::mergeCoincidentVertices() try {
     const int countBefore = vertexCount();
     const std::vector<Vertex*> kept = weldVertices(*this);
     // Relinked by hand, since addVertex would drop the caches of a body that keeps its shape.
@@ -79,15 +80,19 @@ bool Body::mergeCoincidentVertices() {
     }
     setVertexList(head);
     return std::ssize(kept) < countBefore;
+} catch (const std::bad_alloc&) {
+    throwOutOfMemory();
 }
 
-void Body::cleanUpNonManifoldEdgesAndCoincidentFaces() {
+void Body::cleanUpNonManifoldEdgesAndCoincidentFaces() try {
     if (!mergeCoincidentVertices()) return;
     joinCoincidentRings(*this);
     if (!emptyBackToBackFaces(*this)) return;
     deleteEmptyFaces();
     setAEFAndBEFFlags();
     mergeCoplanarEntities(false, true, nullptr);
+} catch (const std::bad_alloc&) {
+    throwOutOfMemory();
 }
 
 }  // namespace Trivolex

@@ -2,6 +2,8 @@
 // ends with a chord of its own, and a Boolean would leave a sliver between that and the other arc's full chord.
 //
 // Both bodies are brought into a frame in which their bottoms lie in the plane z = 0 and their sides are vertical.
+#include "geometry/out_of_memory.h"
+#include "geometry/valid_numbers.h"
 #include "model/traversal.h"
 
 #include <algorithm>
@@ -213,11 +215,11 @@ private:
 }  // namespace
 
 void Body::makeArcTessellationsInExtrusionsCoincide(const Body& other, const Vector3d& direction, bool& changed,
-                                                    bool& ok) {
+                                                    bool& ok) try {
     changed = false;
     ok = true;
     if (!surfaceList() || !other.surfaceList() || this == &other) return;
-    throwUnless(!direction.isNull(), eNullVector);
+    throwUnless(!direction.isNull() && hasValidNumbers(direction), eNullVector);
     try {
         ArcAlignment alignment(*this, other, direction);
         changed = alignment.applyTo(*this);
@@ -225,6 +227,8 @@ void Body::makeArcTessellationsInExtrusionsCoincide(const Body& other, const Vec
     } catch (ErrorCode) {
         ok = false;
     }
+} catch (const std::bad_alloc&) {
+    throwOutOfMemory();
 }
 
 }  // namespace Trivolex

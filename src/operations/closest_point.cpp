@@ -1,3 +1,5 @@
+#include "geometry/out_of_memory.h"
+#include "geometry/valid_numbers.h"
 #include "model/traversal.h"
 
 namespace Trivolex {
@@ -68,12 +70,15 @@ private:
 
 }  // namespace
 
-Point3d Body::closestPointOnBody(Point3d point, Entity*& entity) const {
+Point3d Body::closestPointOnBody(Point3d point, Entity*& entity) const try {
+    throwUnless(point.isValid(), eBadInput);
     ClosestPoint closest(point);
     if (!isNull() && !closest.search(verticesOf(*this)) && !closest.search(edgesOf(*this)))
         closest.search(facesOf(*this));
     entity = closest.entity();
     return closest.point();
+} catch (const std::bad_alloc&) {
+    throwOutOfMemory();
 }
 
 }  // namespace Trivolex

@@ -1,4 +1,5 @@
 #include "geometry/box_tree.h"
+#include "geometry/out_of_memory.h"
 #include "model/shells.h"
 #include "model/surgery.h"
 #include "operations/shell_nesting.h"
@@ -61,7 +62,7 @@ std::vector<Body> gatherSeparateVoids(std::vector<Body>& voids) {
 
 }  // namespace
 
-void Body::decomposeIntoLumps(std::vector<Body*>& lumps) {
+void Body::decomposeIntoLumps(std::vector<Body*>& lumps) try {
     lumps.clear();
     throwUnless(!isNegated(), eBodyIsNegative);
     if (isNull()) return;
@@ -75,6 +76,8 @@ void Body::decomposeIntoLumps(std::vector<Body*>& lumps) {
     }
     lumps.reserve(finished.size());
     for (auto& lump : finished) lumps.push_back(lump.release());
+} catch (const std::bad_alloc&) {
+    throwOutOfMemory();
 }
 
 }  // namespace Trivolex

@@ -1,4 +1,6 @@
 // Points, rays and segments against a body.
+#include "geometry/out_of_memory.h"
+#include "geometry/valid_numbers.h"
 #include "operations/line_against_face.h"
 
 namespace Trivolex {
@@ -52,12 +54,15 @@ PointInBodyLocation locatePiece(const Body& body, const Crossing& from, const Cr
 
 }  // namespace
 
-PointInBodyLocation Body::contains(const Point3d& point, Entity*& entity) const {
+PointInBodyLocation Body::contains(const Point3d& point, Entity*& entity) const try {
     entity = nullptr;
+    throwUnless(point.isValid(), eBadInput);
     const PointInBodyLocation farAway = locationAtInfinity(*this);
     if (!(interval() & point)) return farAway;
     const auto allFaces = [this](const Line3d&, const Interval3d&) { return facesOf(*this); };
     return locateByRays(point, interval(), allFaces, FaceLoops::kOwn, farAway, entity).value_or(farAway);
+} catch (const std::bad_alloc&) {
+    throwOutOfMemory();
 }
 
 PointInBodyLocation Body::contains(const Point3d& point) const {
@@ -65,12 +70,12 @@ PointInBodyLocation Body::contains(const Point3d& point) const {
     return contains(point, entity);
 }
 
-RayBodyIntersection Body::rayIntersection(const Line3d& ray, double tolerance, Entity*& entity,
-                                          double& parameter) const {
+RayBodyIntersection Body::rayIntersection(const Line3d& ray, double tolerance, Entity*& entity, double& parameter) const
+    try {
     entity = nullptr;
     parameter = kMaxReal;
-    throwUnless(ray.isValid(), eBadLine);
-    throwUnless(tolerance > 0, eToleranceMustBePositive);
+    throwUnless(ray.isValid() && hasValidNumbers(ray), eBadLine);
+    throwUnless(tolerance > 0 && isValidReal(tolerance), eToleranceMustBePositive);
 
     const Line3d unitRay(ray.point, ray.dir.normalize());
     Interval3d reach = interval();
@@ -92,6 +97,8 @@ RayBodyIntersection Body::rayIntersection(const Line3d& ray, double tolerance, E
         if (startsOnBoundary(hit)) break;
     }
     return nearest;
+} catch (const std::bad_alloc&) {
+    throwOutOfMemory();
 }
 
 RayBodyIntersection Body::rayIntersection(const Line3d& ray, double tolerance, Entity*& entity) const {
@@ -100,7 +107,8 @@ RayBodyIntersection Body::rayIntersection(const Line3d& ray, double tolerance, E
 }
 
 void Body::classifyLineSegment(const Point3d& p1, const Point3d& p2, std::vector<Point3d>& points,
-                               std::vector<PointInBodyLocation>& locations) const {
+                               std::vector<PointInBodyLocation>& locations) const try {
+    throwUnless(allHaveValidNumbers(p1, p2), eBadInput);
     const Point3d start = p1, end = p2;  // they may be elements of `points`
     points.clear();
     locations.clear();
@@ -120,6 +128,8 @@ void Body::classifyLineSegment(const Point3d& p1, const Point3d& p2, std::vector
         }
         previous = current;
     }
+} catch (const std::bad_alloc&) {
+    throwOutOfMemory();
 }
 
 }  // namespace Trivolex

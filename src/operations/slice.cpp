@@ -1,7 +1,9 @@
 // The outlines of a cross-section. Each face yields the stretches in which the plane runs through it, with the solid to
 // their left; these are chained into loops, and the loops nested.
 #include "geometry/box_tree.h"
+#include "geometry/out_of_memory.h"
 #include "geometry/planar.h"
+#include "geometry/valid_numbers.h"
 #include "operations/line_against_face.h"
 
 namespace Trivolex {
@@ -353,12 +355,12 @@ private:
 
 }  // namespace
 
-bool Body::slice(const Plane& plane, std::vector<Point3d>& points, std::vector<int>& loops) const {
+bool Body::slice(const Plane& plane, std::vector<Point3d>& points, std::vector<int>& loops) const try {
     points.clear();
     loops.clear();
     if (isNull()) return true;
     throwUnless(!isNegated(), eBodyIsNegative);
-    throwUnless(plane.isValid(), eBadPlane);
+    throwUnless(plane.isValid() && hasValidNumbers(plane), eBadPlane);
     if (!interval().intersectsPlane(plane)) return true;
 
     SectionPoints sectionPoints;
@@ -368,6 +370,8 @@ bool Body::slice(const Plane& plane, std::vector<Point3d>& points, std::vector<i
     outlines.nest();
     outlines.write(points, loops);
     return outlines.isClean();
+} catch (const std::bad_alloc&) {
+    throwOutOfMemory();
 }
 
 }  // namespace Trivolex

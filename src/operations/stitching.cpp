@@ -1,4 +1,5 @@
 #include "operations/stitching.h"
+#include "geometry/out_of_memory.h"
 
 #include "geometry/box_tree.h"
 #include "geometry/skew_order.h"
@@ -240,7 +241,7 @@ void partnerWithPlainFace(Edge* freeEdge, Edge* partner) {
     freeEdge->addPartner(partner);
 }
 
-void Body::stitchFaces(bool splitEdges, bool orient, bool closeHoles) {
+void Body::stitchFaces(bool splitEdges, bool orient, bool closeHoles) try {
     if (!vertexList()) return;
     joinLooseFaces(*this, splitEdges);
     std::vector<FaceList> shells;
@@ -249,6 +250,8 @@ void Body::stitchFaces(bool splitEdges, bool orient, bool closeHoles) {
     const FaceList caps = closeHoles ? capHoles(*this) : FaceList();
     if (shells.size() > 1) orientShells(*this, std::move(shells), caps);
     ensureOutward(*this);
+} catch (const std::bad_alloc&) {
+    throwOutOfMemory();
 }
 
 }  // namespace Trivolex

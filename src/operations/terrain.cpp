@@ -1,5 +1,6 @@
 // Closing a sheet of faces into the solid below it, with a wall under each free edge and a flat base.
 #include "geometry/box_tree.h"
+#include "geometry/out_of_memory.h"
 #include "operations/line_against_face.h"
 #include "operations/stitching.h"
 
@@ -150,9 +151,9 @@ void mergeCoplanarWalls(const Walls& walls, Body& body) {
 
 }  // namespace
 
-void Body::convertToTerrainBody(double height, bool check, std::vector<Face*>& bottoms) {
+void Body::convertToTerrainBody(double height, bool check, std::vector<Face*>& bottoms) try {
     bottoms.clear();
-    throwUnless(height > 10 * gEpsAbs, eHeightMustBePositive);
+    throwUnless(height > 10 * gEpsAbs && isValidReal(height), eHeightMustBePositive);
     try {
         setFlagOff(kBodyNegated);
         deleteDegenerateFaces(*this);
@@ -166,10 +167,12 @@ void Body::convertToTerrainBody(double height, bool check, std::vector<Face*>& b
         mergeCoplanarWalls(walls, *this);
         throwUnless(!check || isValid(2), eInvalidTerrainBody);
         bottoms = std::move(base);
-    } catch (ErrorCode) {
+    } catch (...) {
         init(true);
         throw;
     }
+} catch (const std::bad_alloc&) {
+    throwOutOfMemory();
 }
 
 }  // namespace Trivolex

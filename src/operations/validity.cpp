@@ -30,8 +30,6 @@ int gCheckersAlive = 0;
 
 void require(bool condition) { throwUnless(condition, eInvalidBody); }
 
-double smallestVolume() { return gEpsAbsSqrd * gEpsAbs; }
-
 class ValidityChecker {
 public:
     explicit ValidityChecker(const Body& body) : body_(body) { ++gCheckersAlive; }
@@ -163,7 +161,7 @@ private:
         std::vector<Body> shells = splitIntoShells(solid);
         std::vector<bool> facedInward;
         for (Body& shell : shells) {
-            require(std::abs(shell.volume()) > smallestVolume());
+            require(std::abs(shell.volume()) > smallestSolidVolume());
             facedInward.push_back(shell.isNegated());
             if (shell.isNegated()) shell.negate();
         }
@@ -178,10 +176,7 @@ private:
 
 }  // namespace
 
-bool areFoldedTogether(const Face* a, const Face* b) {
-    const Vector3d &first = a->plane().normal, &second = b->plane().normal;
-    return first % second <= gEpsNorSqrd - 1 || first.isEqual(-second);
-}
+bool areFoldedTogether(const Face* a, const Face* b) { return areFoldedTogether(a->plane().normal, b->plane().normal); }
 
 // Members that alternate in direction all the way round are even in number.
 bool isSoundRing(const Edge* edge) {
@@ -195,7 +190,7 @@ bool isSoundRing(const Edge* edge) {
 }
 
 bool isSoundVolume(const Body& body, double volume) {
-    return body.isNegated() ? volume < -smallestVolume() : volume > smallestVolume();
+    return body.isNegated() ? volume < -smallestSolidVolume() : volume > smallestSolidVolume();
 }
 
 /// Whether a ring of more than two can be ordered about the edge, and is then sound, without ordering it.

@@ -11,8 +11,9 @@ inline int gBlocksInUse = 0;
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     if (gAllocationsLeft == 0) return nullptr;
     if (gAllocationsLeft > 0) --gAllocationsLeft;
-    ++gBlocksInUse;
-    return std::malloc(size ? size : 1);
+    void* memory = std::malloc(size ? size : 1);  // null under a limit on memory
+    gBlocksInUse += memory != nullptr;
+    return memory;
 }
 
 [[gnu::noinline]] void* operator new(std::size_t size) {

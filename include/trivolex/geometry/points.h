@@ -43,7 +43,7 @@ public:
     bool isNull(double toleranceSqrd = gEpsAbsSqrd) const { return lengthSqrd() <= toleranceSqrd; }
     bool isExactNull() const { return toVector2d().isExactNull(); }
     /// False for infinite and NaN coordinates.
-    bool isValid() const { return std::abs(x) < kMaxReal && std::abs(y) < kMaxReal; }
+    bool isValid() const { return isValidReal(x) && isValidReal(y); }
 
     // The position vector's direction, as Vector2d has it.
     Point2d normalize() const { return Point2d::kNull + toVector2d().normalize(); }
@@ -99,7 +99,7 @@ public:
     bool isEqual(const Point3d& p, double toleranceSqrd = gEpsAbsSqrd) const { return distSqrd(p) <= toleranceSqrd; }
     bool isEqualRect(const Point3d& p, double tolerance = gEpsAbs) const { return distRect(p) <= tolerance; }
     /// False for infinite and NaN coordinates.
-    bool isValid() const { return toPoint2d().isValid() && std::abs(z) < kMaxReal; }
+    bool isValid() const { return toPoint2d().isValid() && isValidReal(z); }
     /// For a point known to lie on the line through a and b; the ends count.
     bool isBetween(const Point3d& a, const Point3d& b) const {
         return isEqual(a) || isEqual(b) || (a - *this) % (b - *this) < 0;

@@ -2,6 +2,7 @@
 #include <numeric>
 
 #include "construction/path_sweep/builder.h"
+#include "geometry/out_of_memory.h"
 #include "model/traversal.h"
 
 namespace Trivolex {
@@ -51,7 +52,7 @@ std::vector<Point2d> outlineOf(const SweptProfile& profile, const Transf3d& tran
 Body Body::extrusionAlongPath(const Body& start, const Body& end, const Point3d* pathPoints,
                               PolygonVertexData** pathData, int pathCount, bool closed, bool strict,
                               const Point3d& fixedPoint, double scale, double twist, const MorphingMap& map,
-                              bool autoMorph, std::vector<int> startIndices, std::vector<int> endIndices) {
+                              bool autoMorph, std::vector<int> startIndices, std::vector<int> endIndices) try {
     checkProfile(start);
     throwUnless(pathPoints, ePathPolygonPointerIsNull);
     if (closed) {
@@ -59,13 +60,16 @@ Body Body::extrusionAlongPath(const Body& start, const Body& end, const Point3d*
         throwUnless(scale == 1, eScaleFactorNotAllowedWhenPathIsClosed);
         throwUnless(std::abs(std::remainder(twist, kTwoPi)) <= gEpsNor, eTwistAngleNotAllowedWhenPathIsClosed);
     }
-    throwUnless(scale > gEpsNor, eScaleFactorMustBePositive);
+    throwUnless(scale > gEpsNor && isValidReal(scale), eScaleFactorMustBePositive);
+    throwUnless(allHaveValidNumbers(fixedPoint, twist), eBadInput);
     if (!end.isNull()) checkProfile(end);
 
     return ExtrusionAlongPathBuilder({start, std::move(startIndices)}, {end, std::move(endIndices)},
                                      SweepPath({pathPoints, pathData, pathCount}, closed), map,
                                      {strict, fixedPoint, scale, twist, autoMorph && !end.isNull()})
         .build();
+} catch (const std::bad_alloc&) {
+    throwOutOfMemory();
 }
 
 void ExtrusionAlongPathBuilder::orientProfiles() {

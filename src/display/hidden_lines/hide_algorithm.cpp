@@ -3,6 +3,8 @@
 #include "display/hidden_lines/improver.h"
 #include "display/hidden_lines/occluders.h"
 #include "display/hidden_lines/silhouettes.h"
+#include "geometry/out_of_memory.h"
+#include "geometry/valid_numbers.h"
 
 namespace Trivolex {
 namespace {
@@ -156,8 +158,10 @@ private:
 }  // namespace
 
 void Body::hideDisplay(const Transf3d& view, OutputPolylineCallback* callback, bool projected,
-                       HiddenLineDrawingImprove improve, HideIntegerTransform* imageTransform) {
+                       HiddenLineDrawingImprove improve, HideIntegerTransform* imageTransform) try {
     throwUnless(callback, eCallbackObjectPointerIsNull);
+    throwUnless(hasValidNumbers(view), eBadInput);
+    throwUnlessChainEnds(*this);
     const Transf3d inverseView = view.invert();
     const std::optional<HideIntegerTransform> transform = projectVertices(*this, view);
     if (!transform) return;
@@ -165,6 +169,8 @@ void Body::hideDisplay(const Transf3d& view, OutputPolylineCallback* callback, b
 
     const DisplayTarget target{*callback, projected, improve, view, inverseView, *transform};
     const HideAlgorithm algorithm(*this, target);
+} catch (const std::bad_alloc&) {
+    throwOutOfMemory();
 }
 
 }  // namespace Trivolex

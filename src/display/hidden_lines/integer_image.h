@@ -44,6 +44,16 @@ struct ImageLine {
 /// The body and those that follow it.
 inline auto chainFrom(const Body& first) { return listFrom(const_cast<Body*>(&first)); }
 
+/// Refuses a chain that comes back to a body it has passed, which no walk along it would leave. Two walks, one twice
+/// as fast as the other, meet if and only if it does. @throws eBadInput
+inline void throwUnlessChainEnds(const Body& first) {
+    for (const Body *slow = &first, *fast = &first; fast && fast->next();) {
+        slow = slow->next();
+        fast = fast->next()->next();
+        throwUnless(slow != fast, eBadInput);
+    }
+}
+
 inline bool facesViewer(const Face* face) { return face->isFlagOn(kFaceFacesViewer); }
 
 /// Whether the face is on one side or another of the edge.

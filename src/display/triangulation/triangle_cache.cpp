@@ -1,4 +1,5 @@
 #include "display/triangulation/triangle_cache.h"
+#include "geometry/out_of_memory.h"
 
 #include "display/triangulation/strip.h"
 #include "model/traversal.h"
@@ -86,7 +87,7 @@ void TriangleCache::replay(OutputTriangleCallback& callback, TriangulationType t
         polygons_.forEach([&](Edge* const* edges, int count, bool) { callback.outputTriangle(edges, count); });
 }
 
-void Body::triangulate(OutputTriangleCallback* callback, TriangulationType type, bool caching) const {
+void Body::triangulate(OutputTriangleCallback* callback, TriangulationType type, bool caching) const try {
     int number = 0;
     for (const Vertex* vertex : verticesOf(*this)) vertex->index.setNumber(number++);
 
@@ -104,6 +105,8 @@ void Body::triangulate(OutputTriangleCallback* callback, TriangulationType type,
     throwUnless(callback, eCallbackObjectPointerIsNull);
     throwUnless(cache->isCompatible(type), eBadInput);
     cache->replay(*callback, type);
+} catch (const std::bad_alloc&) {
+    throwOutOfMemory();
 }
 
 }  // namespace Trivolex

@@ -1,4 +1,6 @@
 // Replacing faces by triangular ones.
+#include "geometry/out_of_memory.h"
+#include "geometry/valid_numbers.h"
 #include "model/edge_index.h"
 
 #include <trivolex/display.h>
@@ -64,6 +66,7 @@ void releaseFoldedBridges(const Face* face) {
 }  // namespace
 
 void Callback::outputTriangle(Edge* const* corners, int /*count*/) {
+    throwUnless(corners && corners[0] && corners[1] && corners[2], ePointerIsNull);
     for (int i = 0; i < 3; ++i) {
         Edge* const corner = corners[i];
         const bool runsAlongLoop = endOf(corner) == corners[(i + 1) % 3]->vertex();
@@ -71,7 +74,8 @@ void Callback::outputTriangle(Edge* const* corners, int /*count*/) {
     }
 }
 
-void Body::triangulateFace(Face* face) {
+void Body::triangulateFace(Face* face) try {
+    throwUnless(face, ePointerIsNull);
     const int edgeCount = face->edgeCount();
     if (edgeCount <= 3) return;
     Callback collector(edgeCount - 2);
@@ -95,13 +99,20 @@ void Body::triangulateFace(Face* face) {
         for (std::size_t i = first; i < first + 3; ++i) addSide(triangle, sides[i]);
     }
     partnerDiagonals(diagonals);
+} catch (const std::bad_alloc&) {
+    throwOutOfMemory();
 }
 
-void Body::triangulateAllFaces() {
+void Body::triangulateAllFaces() try {
     for (Face* face : facesOf(*this)) triangulateFace(face);
+} catch (const std::bad_alloc&) {
+    throwOutOfMemory();
 }
 
-void Body::changeVertexCoordinates(Vertex* const* vertices, const Point3d* points, int count, bool triangulate) {
+void Body::changeVertexCoordinates(Vertex* const* vertices, const Point3d* points, int count, bool triangulate) try {
+    throwUnless(count <= 0 || (vertices && points && std::all_of(vertices, vertices + count, std::identity())),
+                ePointerIsNull);
+    throwUnless(hasValidNumbers(std::span(points, std::max(count, 0))), eBadInput);
     for (const Vertex* vertex : verticesOf(*this)) vertex->index.setNumber(kUnmoved);
     for (int i = 0; i < count; ++i) vertices[i]->index.setNumber(i);
 
@@ -120,6 +131,8 @@ void Body::changeVertexCoordinates(Vertex* const* vertices, const Point3d* point
     }
     if (triangulate) std::ranges::for_each(changed, releaseFoldedBridges);
     modified();
+} catch (const std::bad_alloc&) {
+    throwOutOfMemory();
 }
 
 }  // namespace Trivolex

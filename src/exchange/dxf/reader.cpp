@@ -1,5 +1,6 @@
 #include "exchange/dxf/groups.h"
 #include "exchange/number_text.h"
+#include "geometry/out_of_memory.h"
 
 #include <trivolex/exchange.h>
 #include <trivolex/factories.h>
@@ -107,7 +108,7 @@ std::unique_ptr<Point3d[]> worldPoints(const std::vector<DxfPolylineVertex>& ver
     auto points = std::make_unique<Point3d[]>(vertices.size());
     for (std::size_t k = 0; k < vertices.size(); ++k) {
         points[k] = frame * Point3d(vertices[k].point);
-        throwUnless(points[k].isValid() && std::isfinite(vertices[k].bulge), eBadDxfFile);
+        throwUnless(points[k].isValid() && isValidReal(vertices[k].bulge), eBadDxfFile);
     }
     return points;
 }
@@ -125,7 +126,7 @@ PolygonVertexData** newArcs(const std::vector<DxfPolylineVertex>& vertices, int 
 }  // namespace
 
 void dxfPolylineToAugmentedPolygon(std::FILE* file, int approx, Point3d*& points, PolygonVertexData**& data, int& count,
-                                   Vector3d& normal) {
+                                   Vector3d& normal) try {
     points = nullptr;
     data = nullptr;
     count = 0;
@@ -144,6 +145,8 @@ void dxfPolylineToAugmentedPolygon(std::FILE* file, int approx, Point3d*& points
     points = corners.release();
     count = static_cast<int>(vertices.size());
     normal = zAxis;
+} catch (const std::bad_alloc&) {
+    throwOutOfMemory();
 }
 
 }  // namespace Trivolex

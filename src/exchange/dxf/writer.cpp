@@ -186,6 +186,8 @@ void OutputToDxfFileCallback::beginFacetEntity(const char* name) const {
 }
 
 void OutputToDxfFileCallback::outputTriangle(Edge* const* edges, int count) {
+    drawing_->requireOpen();
+    throwUnless(edges && edges[0], eEdgePointerIsNull);
     beginFacetEntity("3DFACE");
     g(kColor, static_cast<int>(edges[0]->face()->color()));
     for (int corner = 0; corner < 4; ++corner) g(kPoint + corner, edges[std::min(corner, count - 1)]->point());
@@ -194,6 +196,8 @@ void OutputToDxfFileCallback::outputTriangle(Edge* const* edges, int count) {
 }
 
 void OutputToDxfFileCallback::outputTriStrip(Edge* const* edges, int count, bool flag) {
+    drawing_->requireOpen();
+    throwUnless(edges || count <= 0, eEdgePointerIsNull);
     beginFacetEntity("POLYLINE");
     g(kVerticesFollow, 1);
     g(kFlags, kPolylineIsPolyface);

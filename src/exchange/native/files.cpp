@@ -10,10 +10,12 @@ SaveRestoreToFileCallback::SaveRestoreToFileCallback(std::FILE* file) : file_(fi
 }
 
 void SaveRestoreToFileCallback::saveBytes(const void* buffer, int size) {
+    throwUnless(buffer, ePointerIsNull);
     throwUnless(size > 0 && std::fwrite(buffer, size, 1, file_) == 1, eFileWriteError);
 }
 
 void SaveRestoreToFileCallback::restoreBytes(void* buffer, int size) {
+    throwUnless(buffer, ePointerIsNull);
     throwUnless(size > 0 && std::fread(buffer, size, 1, file_) == 1, eFileReadError);
 }
 

@@ -1,6 +1,7 @@
 // The bytes are not trusted. Each entity belongs to the body before its record is read, so a failure leaks nothing, and
 // none is made ahead of its record, so a header cannot claim memory.
 #include "exchange/native/format.h"
+#include "geometry/out_of_memory.h"
 #include "model/edge_index.h"
 #include "model/lists.h"
 
@@ -180,10 +181,12 @@ void partnerEdges(const Body& body) {
 
 }  // namespace
 
-Body Body::restore(SaveRestoreCallback* callback) {
+Body Body::restore(SaveRestoreCallback* callback) try {
     Body body = BodyReader(callback).read();
     partnerEdges(body);
     return body;
+} catch (const std::bad_alloc&) {
+    throwOutOfMemory();
 }
 
 }  // namespace Trivolex

@@ -1,4 +1,5 @@
 #include "exchange/native/format.h"
+#include "geometry/out_of_memory.h"
 #include "model/traversal.h"
 
 namespace Trivolex {
@@ -23,7 +24,7 @@ Counts numberEntities(const Body& body) {
 
 }  // namespace
 
-void Body::save(SaveRestoreCallback* callback) const {
+void Body::save(SaveRestoreCallback* callback) const try {
     saveFields(callback, kSignatureStart, kSignatureEnd, kCurrentVersion);
     saveFields(callback, numberEntities(*this), flags());
     for (const Vertex* vertex : verticesOf(*this)) vertex->save(callback);
@@ -31,6 +32,8 @@ void Body::save(SaveRestoreCallback* callback) const {
     for (const Face* face : facesOf(*this)) face->save(callback);
     for (const Surface* surface : surfacesOf(*this)) surface->save(callback);
     for (const Curve* curve : curvesOf(*this)) curve->save(callback);
+} catch (const std::bad_alloc&) {
+    throwOutOfMemory();
 }
 
 }  // namespace Trivolex

@@ -1,6 +1,7 @@
 // Turns a body into SAT records.
 #include "exchange/sat/parts.h"
 #include "exchange/sat/records.h"
+#include "geometry/out_of_memory.h"
 #include "model/traversal.h"
 #include "operations/shell_nesting.h"
 
@@ -149,9 +150,11 @@ private:
 }  // namespace
 }  // namespace sat
 
-void Body::saveToSat(SaveToSatCallback* callback, bool colors) const {
+void Body::saveToSat(SaveToSatCallback* callback, bool colors) const try {
     throwUnless(callback, eCallbackObjectPointerIsNull);
     sat::ConvertToSatAlgorithm(*this, colors).write(callback);
+} catch (const std::bad_alloc&) {
+    throwOutOfMemory();
 }
 
 }  // namespace Trivolex

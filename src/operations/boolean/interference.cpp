@@ -1,4 +1,5 @@
 // The tests for contact. They follow the line of each pair of faces as a Boolean does, but build nothing.
+#include "geometry/out_of_memory.h"
 #include "geometry/planar.h"
 #include "operations/boolean/crossing_line.h"
 #include "operations/point_locator.h"
@@ -221,14 +222,21 @@ private:
 
 }  // namespace
 
-BodyInterferenceType Body::interfere(const Body& other) const {
+BodyInterferenceType Body::interfere(const Body& other) const try {
     throwUnless(!isNegated() && !other.isNegated(), eInputBodiesMustNotBeNegated);
     if (isNull() || other.isNull()) return kBodiesApart;
     if (this == &other) return kBodiesOverlap;
     if (!(interval() & other.interval())) return kBodiesApart;
     return InterferenceTest(*this, other).interfere();
+} catch (const std::bad_alloc&) {
+    throwOutOfMemory();
 }
 
-bool isBodySelfIntersecting(const Body* body) { return SelfIntersectionTest().selfSweep(*body); }
+bool isBodySelfIntersecting(const Body* body) try {
+    throwUnless(body, ePointerIsNull);
+    return SelfIntersectionTest().selfSweep(*body);
+} catch (const std::bad_alloc&) {
+    throwOutOfMemory();
+}
 
 }  // namespace Trivolex

@@ -1,4 +1,5 @@
 // A section by a plane is the subtraction of a slab that covers all of the body beyond the plane.
+#include "geometry/valid_numbers.h"
 #include "operations/boolean/boolean_algorithm.h"
 
 namespace Trivolex {
@@ -55,7 +56,7 @@ double distanceSqrdToVertices(const Body& body, const Point3d& point) {
 
 void BooleanAlgorithm::section(Body& body, const Plane& plane, bool keepInputs) {
     if (body.isNull()) return;
-    throwUnless(plane.isValid(), eBadPlane);
+    throwUnless(plane.isValid() && hasValidNumbers(plane), eBadPlane);
     Slab slab = slabBeyond(plane, body.interval());
     cuttingFace_ = slab.cuttingFace;
     body = run(body, slab.body, kSubtraction, true, nullptr, keepInputs);
@@ -64,6 +65,7 @@ void BooleanAlgorithm::section(Body& body, const Plane& plane, bool keepInputs) 
 void Body::section(const Plane& plane, bool keepInputs) { BooleanAlgorithm().section(*this, plane, keepInputs); }
 
 void Body::section(const Plane& plane, const Point3d& point, bool keepInputs) {
+    throwUnless(point.isValid(), eBadInput);
     Body beyond = copy();
     beyond.section(-plane, false);
 

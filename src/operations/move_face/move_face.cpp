@@ -1,4 +1,5 @@
 // The driver: checks the request, then tries one way after the other.
+#include "geometry/valid_numbers.h"
 #include "operations/move_face/move_face_algorithm.h"
 
 namespace Trivolex {
@@ -23,6 +24,7 @@ MoveFaceAlgorithm::MoveFaceAlgorithm(Body& body, Face* face, const Vector3d& vec
 
 void MoveFaceAlgorithm::computeMoveVector(const Vector3d& vector) {
     const double shortestMove = 10 * gEpsAbs;
+    throwUnless(hasValidNumbers(vector), eInvalidVector);
     const Vector3d normal = face_->plane().normal;
     direction_ = alongNormal_ ? normal : vector.normalize();
     distance_ = alongNormal_ ? normal % vector : vector.length();
@@ -30,7 +32,7 @@ void MoveFaceAlgorithm::computeMoveVector(const Vector3d& vector) {
 
     const bool extrudes = !alongNormal_ && !translateFace_;
     throwUnless(!extrudes || normal % vector > shortestMove, eInvalidVector);
-    throwUnless(std::abs(distance_) > shortestMove && std::isfinite(distance_), eInvalidVector);
+    throwUnless(std::abs(distance_) > shortestMove && isValidReal(distance_), eInvalidVector);
 }
 
 /// Returns the face at the new position, if there is one.

@@ -51,7 +51,10 @@ TEST(PrimitivesOutOfMemory, LeakNothingWhereverItStrikes) {
                 gAllocationsLeft = -1;
                 built = true;
                 EXPECT_THAT(body, IsClosedWithVolume(volume));
-            } catch (const std::bad_alloc&) {
+            } catch (ErrorCode code) {  // what the factories throw
+                ASSERT_EQ(code, eFail) << "after " << failures << " allocations";
+            } catch (const std::bad_alloc&) {  // what `new` of an entity throws
+                ASSERT_STREQ(name, "two-sided disc");
             }
             gAllocationsLeft = -1;
             ASSERT_EQ(gBlocksInUse, blocksBefore) << "after " << failures << " allocations";

@@ -37,7 +37,8 @@ TEST(TriangleCacheOutOfMemory, KeepsNoCacheWhoseBuildFailed) {
                 try {
                     body.triangulate(&recorder, kTriangleStrips, true);
                     failed = false;
-                } catch (const std::bad_alloc&) {
+                } catch (ErrorCode code) {
+                    ASSERT_EQ(code, eFail) << "after " << failures << " allocations";
                 }
                 gAllocationsLeft = -1;
                 ASSERT_TRUE(failed || recorder.strips.size() == strips);
