@@ -123,8 +123,6 @@ void Face::negate() {
 
 // ---- Geometry
 
-namespace {
-
 LoopMeasure::Result measureLoop(const Face* face) {
     const Edge* head = face->edgeLoop();
     LoopMeasure measure(head ? head->point() : Point3d::kNull);
@@ -133,15 +131,13 @@ LoopMeasure::Result measureLoop(const Face* face) {
     return measure.result();
 }
 
-}  // namespace
-
 double Face::evaluatePlane() const {
     const LoopMeasure::Result measured = measureLoop(this);
     plane_ = measured.plane;
     return measured.area;
 }
 
-double measuredArea(const Face* face) { return measureLoop(face).area; }
+
 
 void Face::evaluateInterval() const {
     Interval3d box;
@@ -174,8 +170,8 @@ Interval2d flatBoxOf(const Edge* side, const PlaneProjection& flat) {
 
 }  // namespace
 
-bool anyChangedSideConflicts(const Face* face, SideScratch& scratch) {
-    const PlaneProjection flat(face->plane().normal);
+bool anyChangedSideConflicts(const Face* face, const Plane& plane, SideScratch& scratch) {
+    const PlaneProjection flat(plane.normal);
     std::vector<Interval2d>& reaches = scratch.boxes;
     reaches.clear();
     for (const Edge* side : scratch.sides) {

@@ -16,12 +16,16 @@ void deleteFromLoop(Edge* edge) {
 }  // namespace
 
 std::vector<Wing> wingsAround(const Edge* edge) {
-    const auto intoFace = [](const Edge* member) {
-        const Vector3d direction = member->normal();
+    return wingsAround(edge, [](const Face* face) { return face->plane(); });
+}
+
+std::vector<Wing> wingsAround(const Edge* edge, const std::function<Plane(const Face*)>& planeOf) {
+    const auto intoFace = [&](const Edge* member) {
+        const Vector3d direction = (planeOf(member->face()).normal * member->vector()).normalize();
         throwUnless(!direction.isExactNull(), eNullNormalVector);
         return direction;
     };
-    const Vector3d x = intoFace(edge), y = -edge->plane().normal;
+    const Vector3d x = intoFace(edge), y = -planeOf(edge->face()).normal;
     std::vector<Wing> wings;
     for (Edge* partner : partnersOf(edge)) {
         const Vector3d direction = intoFace(partner);
@@ -91,7 +95,11 @@ void Edge::mergeLoopsAddBridgeEdge(Edge* other) {
 }
 
 std::vector<Wing> alternatingWingsAround(const Edge* edge) {
-    std::vector<Wing> wings = wingsAround(edge);
+    return alternatingWingsAround(edge, [](const Face* face) { return face->plane(); });
+}
+
+std::vector<Wing> alternatingWingsAround(const Edge* edge, const std::function<Plane(const Face*)>& planeOf) {
+    std::vector<Wing> wings = wingsAround(edge, planeOf);
     wings.insert(wings.begin(), {const_cast<Edge*>(edge), 0});
     throwUnless(wings.size() % 2 == 0, eNonManifoldEdgesMustHaveEvenNumberOfPartners);
 

@@ -4,6 +4,8 @@
 #include "geometry/planar.h"
 #include "model/traversal.h"
 
+#include <functional>
+
 namespace Trivolex {
 
 /// Splits every member of the edge's ring at the vertex, and calls onSplit(firstHalf, secondHalf) for each.
@@ -36,15 +38,18 @@ struct Wing {
 
 /// In the order of the ring. @throws eNullNormalVector
 std::vector<Wing> wingsAround(const Edge* edge);
+/// The same, with the planes of the faces that `planeOf` gives.
+std::vector<Wing> wingsAround(const Edge* edge, const std::function<Plane(const Face*)>& planeOf);
 
 /// The members of a ring of more than two, the edge first, in the order about it in which each is partnered with the
 /// next: Edge::orderPartnerEdgesAroundEulerEdge without the relinking.
 /// @throws eNullNormalVector, eNonManifoldEdgesMustHaveEvenNumberOfPartners,
 /// ePartnerEdgesOfNonManifoldEdgeCannotBeOrdered
 std::vector<Wing> alternatingWingsAround(const Edge* edge);
+std::vector<Wing> alternatingWingsAround(const Edge* edge, const std::function<Plane(const Face*)>& planeOf);
 
-/// The face's area, as Face::area measures it, leaving the cached plane as it was.
-double measuredArea(const Face* face);
+/// The face's plane and area, as Face::area measures them, leaving the cached plane as it was.
+LoopMeasure::Result measureLoop(const Face* face);
 
 /// Sides of one face that have changed, and room for the search of anyChangedSideConflicts, kept from one face to the
 /// next.
@@ -54,8 +59,9 @@ struct SideScratch {
 };
 
 /// Whether one of the changed sides crosses or touches another side of the face, or passes one of its corners in
-/// conflict, as Face::isSelfIntersecting judges them. A face that was sound crosses itself, if at all, there.
-bool anyChangedSideConflicts(const Face* face, SideScratch& scratch);
+/// conflict, as Face::isSelfIntersecting judges them in the face's plane. A face that was sound crosses itself, if at
+/// all, there.
+bool anyChangedSideConflicts(const Face* face, const Plane& plane, SideScratch& scratch);
 
 /// Cuts a face that is not planar into a fan of triangles about the start of its loop head.
 void fanIfWarped(Face* face, Body* body);

@@ -21,9 +21,11 @@ bool isSoundVolume(const Body& body, double volume);
 /// Whether a face whose links are known to end passes the validity check's tests of a face at level 1: three sides or
 /// more, an area, no side of zero length, flat within the tolerance and not crossing itself, and partner rings that
 /// are sound, or would be once ordered about their edges. The face was sound before it changed within the region, and
-/// only there are its sides searched, its rings checked and its area measured.
-/// A ring of more than two is checked only where all its faces are among those that `isChanged` names.
+/// only there are its sides searched, its rings checked and its area measured. Planes are asked of the faces that
+/// `isFresh` names, whose planes this change has measured already; another face's plane is measured without caching
+/// it, since if it is not cached, it must stay so: measured later, from another loop head, it would come out different
+/// in its last digits.
 bool passesFaceTests(const Face* face, const Interval3d& changed, SideScratch& scratch,
-                     const std::function<bool(const Face*)>& isChanged);
+                     const std::function<bool(const Face*)>& isFresh);
 
 }  // namespace Trivolex

@@ -178,15 +178,26 @@ private:
 
 bool areFoldedTogether(const Face* a, const Face* b) { return areFoldedTogether(a->plane().normal, b->plane().normal); }
 
+namespace {
+
 // Members that alternate in direction all the way round are even in number.
-bool isSoundRing(const Edge* edge) {
+bool ringPairsUp(const Edge* edge, const auto& planeOf) {
+    const auto areFolded = [&](const Face* a, const Face* b) {
+        return areFoldedTogether(planeOf(a).normal, planeOf(b).normal);
+    };
     for (const Edge* member : ringOf(edge)) {
         const Edge* partner = member->partner();
         if (partner->vertex() != endOf(member) || endOf(partner) != member->vertex()) return false;
         if (member->isApprox() != edge->isApprox() || member->isBridge() != edge->isBridge()) return false;
-        if (areFoldedTogether(member->face(), partner->face())) return false;
+        if (areFolded(member->face(), partner->face())) return false;
     }
-    return !edge->isBridge() || edge->face()->plane().isEqual(faceAcross(edge)->plane());
+    return !edge->isBridge() || planeOf(edge->face()).isEqual(planeOf(faceAcross(edge)));
+}
+
+}  // namespace
+
+bool isSoundRing(const Edge* edge) {
+    return ringPairsUp(edge, [](const Face* face) -> const Plane& { return face->plane(); });
 }
 
 bool isSoundVolume(const Body& body, double volume) {
@@ -194,29 +205,26 @@ bool isSoundVolume(const Body& body, double volume) {
 }
 
 /// Whether a ring of more than two can be ordered about the edge, and is then sound, without ordering it.
-bool wouldBeSoundRing(const Edge* edge) {
+bool wouldBeSoundRing(const Edge* edge, const std::function<Plane(const Face*)>& planeOf) {
     std::vector<Wing> wings;
     try {
-        wings = alternatingWingsAround(edge);
+        wings = alternatingWingsAround(edge, planeOf);
     } catch (ErrorCode) {
         return false;
     }
     for (std::size_t i = 0; i < wings.size(); ++i) {
         const Edge *member = wings[i].edge, *partner = wings[(i + 1) % wings.size()].edge;
         if (member->isBridge() || member->isApprox() != edge->isApprox()) return false;
-        if (areFoldedTogether(member->face(), partner->face())) return false;
+        if (areFoldedTogether(planeOf(member->face()).normal, planeOf(partner->face()).normal)) return false;
     }
     return true;
 }
 
 bool passesFaceTests(const Face* face, const Interval3d& changed, SideScratch& scratch,
-                     const std::function<bool(const Face*)>& isChanged) {
-    // Ordering a ring needs the planes of all its faces. An unchanged face whose plane is not cached is left so:
-    // measured later, from another loop head, the plane would come out different in its last digits.
-    const auto isChangedRing = [&](const Edge* edge) {
-        return std::ranges::all_of(ringOf(edge), [&](const Edge* member) { return isChanged(member->face()); });
-    };
-    const Plane& plane = face->plane();
+                     const std::function<bool(const Face*)>& isFresh) {
+    // Another face's plane, where it is not cached, is measured here and left so.
+    const auto planeOf = [&](const Face* other) { return isFresh(other) ? other->plane() : measureLoop(other).plane; };
+    const Plane plane = planeOf(face);
     if (!plane.isValid()) return false;
     Interval3d reach = changed;
     reach.enlarge(2 * nearbySidesReach());
@@ -228,12 +236,12 @@ bool passesFaceTests(const Face* face, const Interval3d& changed, SideScratch& s
         if (std::abs(plane.dist(edge->point())) > gEpsAbs) return false;
         if (!(Interval3d(edge->point(), endPointOf(edge)) & reach)) continue;
         if (edge->point().isEqual(endPointOf(edge))) return false;
-        if (edge->isManifold() ? !isSoundRing(edge) : isChangedRing(edge) && !wouldBeSoundRing(edge)) return false;
+        if (edge->isManifold() ? !ringPairsUp(edge, planeOf) : !wouldBeSoundRing(edge, planeOf)) return false;
         scratch.sides.push_back(edge);
     }
     // Beyond the change, the face keeps the area that it had.
-    if (count < 3 || (std::ssize(scratch.sides) == count && measuredArea(face) <= gEpsAbsSqrd)) return false;
-    return count < 4 || !anyChangedSideConflicts(face, scratch);
+    if (count < 3 || (std::ssize(scratch.sides) == count && measureLoop(face).area <= gEpsAbsSqrd)) return false;
+    return count < 4 || !anyChangedSideConflicts(face, plane, scratch);
 }
 
 int setValidityCheckingLevel(int level) { return std::exchange(gValidityCheckingLevel, level); }

@@ -1,7 +1,7 @@
 // Near contact can leave a face that the tolerance cannot keep sound: a side shorter than the tolerance, a spike or a
 // fold that no clean-up closed, a face warped beyond its tolerance. The faces that the operation made or changed
 // are held to the validity check's tests of a face, so that such a result is never handed out as a success.
-#include "model/mass_properties.h"
+#include "model/surgery.h"
 #include "operations/boolean/boolean_algorithm.h"
 #include "operations/face_tests.h"
 
@@ -17,19 +17,24 @@ constexpr int kMostFacesMeasured = 64;
 void BooleanAlgorithm::checkChangedFaces(const Body& result) const {
     Interval3d changed = commonBox_;
     changed.enlarge(2 * gEpsAbs);
-    const auto isFresh = [](const Face* face) { return face->isFlagOff(kFaceSetAside); };
+    // The clean-up measured the plane of every face near the other operand, and dropped it where it changed a face.
+    const auto isFresh = [](const Face* face) { return face->isFlagOff(kFaceSetAside | kFaceTidied); };
     SideScratch scratch;
     int faces = 0;
-    bool isAllFresh = true;
+    bool isAllNear = true;
     for (const Face* face : facesOf(result)) {
         ++faces;
-        isAllFresh = isAllFresh && isFresh(face);
-        if (isFresh(face) || face->isFlagOn(kFaceTidied))
+        const bool isNear = face->isFlagOff(kFaceSetAside);
+        isAllNear = isAllNear && isNear;
+        if (isNear || face->isFlagOn(kFaceTidied))
             throwUnless(passesFaceTests(face, changed, scratch, isFresh), eUnsoundResultFace);
     }
-    if (result.isNull() || !isAllFresh || faces > kMostFacesMeasured) return;
+    if (result.isNull() || !isAllNear || faces > kMostFacesMeasured) return;
     double volume = 0;
-    for (const Face* face : facesOf(result)) volume += tripleConeVolume(face);
+    for (const Face* face : facesOf(result)) {
+        const LoopMeasure::Result measured = measureLoop(face);
+        volume -= measured.area * measured.plane.d;
+    }
     throwUnless(isSoundVolume(result, volume / 3), eUnsoundResultFace);
 }
 

@@ -60,10 +60,7 @@ bool canFold(const Face* face, const Edge* side) {
 }
 
 /// The check of the result takes up the faces that the clean-up changed or made, as it does those that were cut.
-void noteTidied(Face* face) {
-    face->modified();
-    face->setFlagOn(kFaceTidied);
-}
+void noteTidied(Face* face) { face->setFlagOn(kFaceTidied); }
 
 /// What remains of a triangle whose side has shrunk away: two half-edges between the same two vertices. The faces
 /// across them become neighbours, and the face goes.
@@ -87,8 +84,12 @@ bool weldEnds(Edge* side, Body& result, TopologyChangeCallback* callback) {
     std::vector<Face*> faces = otherFacesAtStart(shrunk->partner());
     Face* const holders[] = {side->face(), partner->face()};
     shrunk->collapse();
-    for (Face* face : faces) noteTidied(face);
+    for (Face* face : faces) {
+        face->modified();
+        noteTidied(face);
+    }
     for (Face* face : holders) {
+        face->modified();
         noteTidied(face);
         if (face->edgeCount() == 2) fold(face, result, callback);
     }
@@ -184,7 +185,10 @@ void closeSpike(Edge* out, Body& result, TopologyChangeCallback* callback) {
     // The half-edge across the longer side that now starts at the cut.
     Edge* const fromCut = spike.longer == out ? out->partner() : out->next()->partner();
     closeFold(spike.longer == out ? out->next() : out);
-    for (Face* face : faces) noteTidied(face);
+    for (Face* face : faces) {
+        face->modified();
+        noteTidied(face);
+    }
     Face* const across = fromCut->face();
     noteTidied(across);
     if (across->edgeCount() != 4) return;
