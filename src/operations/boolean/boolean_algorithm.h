@@ -7,8 +7,9 @@
 //   assemble.cpp      builds the result from the pieces outside
 //   short_sides.cpp   cuts off the sides too short to keep their neighbours apart
 //
-// driver.cpp runs these phases and cleans up after a failure. The operands are cut in place. They own all their
-// entities, the new ones too, until assembly hands those over in one step that cannot fail.
+// driver.cpp runs these phases, cleans up after a failure, and tries once more from settled copies (fallback.h).
+// The operands are cut in place. They own all their entities, the new ones too, until assembly hands those over in one
+// step that cannot fail.
 #pragma once
 
 #include "operations/boolean/crossing_line.h"
@@ -35,6 +36,9 @@ private:
     struct Selection;
 
     // driver.cpp
+    ErrorCode attempt(Body& a, Body& b, BoolOperType type, Body& result) noexcept;
+    bool retry(BoolOperType type, const Body (&backups)[2], int cuttingFaceAt, TopologyChangeCallback* callback,
+               TopologyChangeCallback* mergeCallback, Body& result);
     Body combine(Body& a, Body& b, BoolOperType type);
     Body unite(Body& a, Body& b);
     void resetOperand(int k, const Body& backup) noexcept;
