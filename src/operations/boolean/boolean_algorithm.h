@@ -38,7 +38,7 @@ private:
     // driver.cpp
     ErrorCode attempt(Body& a, Body& b, BoolOperType type, Body& result) noexcept;
     bool retry(BoolOperType type, const Body (&backups)[2], int cuttingFaceAt, TopologyChangeCallback* callback,
-               TopologyChangeCallback* mergeCallback, Body& result);
+               Body& result);
     Body combine(Body& a, Body& b, BoolOperType type);
     Body unite(Body& a, Body& b);
     void resetOperand(int k, const Body& backup) noexcept;

@@ -58,11 +58,12 @@ Body BooleanAlgorithm::run(Body& a, Body& b, BoolOperType type, bool markSeams, 
 
     Body result;
     const ErrorCode failure = attempt(a, b, type, result);
+    mergeCallback_ = mergeCallback;
     if (failure == eOk) return result;
     // Only the copies hold the operands as they were. A caller that has heard of faces of this try would be told of
     // others by the next, and a failure that is no code of the engine's would only come again.
     const bool canRetry = keepInputs && failure != eUnexpectedFailure && !heard.hasHeard() && !heardMerge.hasHeard();
-    if (canRetry && retry(type, backups, cuttingFaceAt, callback, mergeCallback, result)) return result;
+    if (canRetry && retry(type, backups, cuttingFaceAt, callback, result)) return result;
     for (const int k : {0, 1}) resetOperand(k, backups[k]);
     throw failure;
 }
@@ -82,7 +83,7 @@ ErrorCode BooleanAlgorithm::attempt(Body& a, Body& b, BoolOperType type, Body& r
 /// Tries once more, from copies of the operands with their vertices settled onto each other's features, unless
 /// settling changes nothing. A result that is not valid counts as a failure. Afterwards the operands are empty.
 bool BooleanAlgorithm::retry(BoolOperType type, const Body (&backups)[2], int cuttingFaceAt,
-                             TopologyChangeCallback* callback, TopologyChangeCallback* mergeCallback, Body& result) {
+                             TopologyChangeCallback* callback, Body& result) {
     for (const int k : {0, 1}) {
         resetOperand(k, backups[k].copy());
         nearFaces_[k].clear();
@@ -90,7 +91,7 @@ bool BooleanAlgorithm::retry(BoolOperType type, const Body (&backups)[2], int cu
     Body &a = *operands_[0], &b = *operands_[1];
     if (!settleOperands(a, b)) return false;
 
-    BooleanAlgorithm second(mergeCallback);
+    BooleanAlgorithm second(mergeCallback_);
     second.operands_[0] = &a;
     second.operands_[1] = &b;
     second.markSeams_ = markSeams_;

@@ -14,7 +14,7 @@ namespace Trivolex {
 /// that distance of an edge onto the edge, and the rest within it of a face, inside its loop, onto the plane; first
 /// those of `a`, then those of `b` onto `a` as it now is. No point moves farther. A face that would warp is cut into
 /// flat triangles. Returns whether any vertex moved and both operands are still valid at level 1: only then is a retry
-/// worth its cost. Either way the operands remain sound bodies.
+/// worth its cost.
 bool settleOperands(Body& a, Body& b);
 
 /// Passes everything on, and remembers that it did.
