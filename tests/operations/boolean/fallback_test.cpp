@@ -41,17 +41,20 @@ const NearContact kUnsettled = {{1, 2, 1},    {2, 4, 3}, {-0.29223, 0.769257, 0.
                                 kSubtraction, 1016};
 
 double exactVolume(const NearContact& row) {
-    auto [a, b] = row.operands(false);
+    auto ab = row.operands(false);
+    Body &a = ab.first, &b = ab.second;
     return enclosedVolume(a.boolOper(b, row.type, true, nullptr, false));
 }
 
 TEST(BooleanRetry, SettlesNearContactIntoRightResults) {
     for (const NearContact& row : kSettled) {
         SCOPED_TRACE(testing::Message() << "code " << row.codeWithoutCopies);
-        auto [a, b] = row.operands();
+        auto ab = row.operands();
+        Body &a = ab.first, &b = ab.second;
         EXPECT_THROWS_CODE(ErrorCode(row.codeWithoutCopies), a.boolOper(b, row.type, true, nullptr, false));
 
-        auto [c, d] = row.operands();
+        auto cd = row.operands();
+        Body &c = cd.first, &d = cd.second;
         const Body result = c.boolOper(d, row.type, true, nullptr, true);
         EXPECT_NEAR(enclosedVolume(result), exactVolume(row), 1e-4);
         EXPECT_EQ(structuralFault(result), "");
@@ -62,7 +65,8 @@ TEST(BooleanRetry, SettlesNearContactIntoRightResults) {
 
 TEST(BooleanRetry, ThatFailsReportsTheFirstCodeAndKeepsTheOperands) {
     const auto [first, second] = kUnsettled.operands();
-    auto [a, b] = kUnsettled.operands();
+    auto ab = kUnsettled.operands();
+    Body &a = ab.first, &b = ab.second;
     EXPECT_THROWS_CODE(ErrorCode(kUnsettled.codeWithoutCopies), a.boolOper(b, kUnsettled.type, true, nullptr, true));
     for (const auto& [after, before] : {std::pair(&a, &first), std::pair(&b, &second)}) {
         EXPECT_EQ(after->edgeCount(), before->edgeCount());
@@ -85,7 +89,8 @@ TEST(BooleanRetry, CallbackHearsOnlyOfTheTryThatCounts) {
     // The first try fails in classification, before the callback has heard anything: every face that it then hears
     // of is made by the retry, and in the result.
     {
-        auto [a, b] = kSettled[0].operands();
+        auto ab = kSettled[0].operands();
+        Body &a = ab.first, &b = ab.second;
         FaceLedger ledger;
         const Body result = a.boolOper(b, kSettled[0].type, true, &ledger, true);
         EXPECT_FALSE(ledger.made.empty());
@@ -94,7 +99,8 @@ TEST(BooleanRetry, CallbackHearsOnlyOfTheTryThatCounts) {
     }
     // This one fails after assembly, when the callback has heard of pieces that are gone: no retry.
     const NearContact& late = kSettled[5];
-    auto [a, b] = late.operands();
+    auto ab = late.operands();
+    Body &a = ab.first, &b = ab.second;
     FaceLedger ledger;
     EXPECT_THROWS_CODE(ErrorCode(late.codeWithoutCopies), a.boolOper(b, late.type, true, &ledger, true));
     EXPECT_EQ(a.faceCount() + b.faceCount(), 12);
