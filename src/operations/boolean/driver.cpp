@@ -63,7 +63,10 @@ Body BooleanAlgorithm::run(Body& a, Body& b, BoolOperType type, bool markSeams, 
     // Only the copies hold the operands as they were. A caller that has heard of faces of this try would be told of
     // others by the next, and a failure that is no code of the engine's would only come again.
     const bool canRetry = keepInputs && failure != eUnexpectedFailure && !heard.hasHeard() && !heardMerge.hasHeard();
-    if (canRetry && retry(type, backups, cuttingFaceAt, callback, result)) return result;
+    try {
+        if (canRetry && retry(type, backups, cuttingFaceAt, callback, result)) return result;
+    } catch (...) {  // such as running out of memory: the first try's code stands
+    }
     for (const int k : {0, 1}) resetOperand(k, backups[k]);
     throw failure;
 }
@@ -81,11 +84,12 @@ ErrorCode BooleanAlgorithm::attempt(Body& a, Body& b, BoolOperType type, Body& r
 }
 
 /// Tries once more, from copies of the operands with their vertices settled onto each other's features, unless
-/// settling changes nothing. A result that is not valid counts as a failure. Afterwards the operands are empty.
+/// settling changes nothing. A result that is not valid counts as a failure, after which the operands are empty.
 bool BooleanAlgorithm::retry(BoolOperType type, const Body (&backups)[2], int cuttingFaceAt,
                              TopologyChangeCallback* callback, Body& result) {
     for (const int k : {0, 1}) {
-        resetOperand(k, backups[k].copy());
+        const Body copy = backups[k].copy();
+        resetOperand(k, copy);
         nearFaces_[k].clear();
     }
     Body &a = *operands_[0], &b = *operands_[1];
