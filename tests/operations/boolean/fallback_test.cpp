@@ -76,6 +76,20 @@ TEST(BooleanRetry, ThatFailsReportsTheFirstCodeAndKeepsTheOperands) {
     }
 }
 
+TEST(BooleanRetry, SettlesASectionAlongAFace) {
+    // A section subtracts a slab, and is retried in the same way.
+    const auto turnedCube = [] {
+        const Line3d axis = lineAlong({1, 1, 0}, Vector3d(-0.38123, 0.77274, 0.507481).normalize());
+        return boxBetween({0, 0, 0}, {2, 2, 2}) * Transf3d::rotation(axis, 2.01274 * gEpsAbs / 2);
+    };
+    const Plane plane = planeThrough({2, 0, 0}, {1, 0, 0});
+    Body once = turnedCube(), twice = turnedCube();
+    EXPECT_THROWS_CODE(ErrorCode(1016), once.section(plane, false));
+    twice.section(plane, true);
+    EXPECT_NEAR(enclosedVolume(twice), 8, 1e-4);
+    EXPECT_TRUE(twice.isValid(1));
+}
+
 /// Remembers the faces it has been told of that are still there.
 struct FaceLedger : TopologyChangeCallback {
     std::set<Entity*> made;
