@@ -230,7 +230,9 @@ public:
 
     // ---- Booleans. They CONSUME both operands, even a const one, and the result takes over the surviving entities.
     // A failure throws eBadPlane or an unnamed code and leaves the operands empty or, with `keepInputs`, as copies of
-    // what they were. The operators mark seams, and take `keepInputs` from the process-wide setting.
+    // what they were. With `keepInputs` a failure is first retried on copies, each vertex within 2 gEpsAbs of the
+    // other operand's vertices, edges or faces moved onto them. The operators mark seams, and take `keepInputs` from
+    // the process-wide setting.
 
     /// With `markSeams`, coplanar faces of one colour are joined where the operands met. The callback may be null.
     /// Where faces of both operands coincide, that of this body survives.

@@ -8,8 +8,9 @@
 //   short_sides.cpp   cuts off the sides too short to keep their neighbours apart
 //   check_result.cpp  holds every face that the operation made or changed to the validity check's tests of a face
 //
-// driver.cpp runs these phases and cleans up after a failure. The operands are cut in place. They own all their
-// entities, the new ones too, until assembly hands those over in one step that cannot fail.
+// driver.cpp runs these phases, cleans up after a failure, and tries once more from settled copies (fallback.h).
+// The operands are cut in place. They own all their entities, the new ones too, until assembly hands those over in one
+// step that cannot fail.
 #pragma once
 
 #include "operations/boolean/crossing_line.h"
@@ -36,6 +37,9 @@ private:
     struct Selection;
 
     // driver.cpp
+    ErrorCode attempt(Body& a, Body& b, BoolOperType type, Body& result) noexcept;
+    bool retry(BoolOperType type, const Body (&backups)[2], int cuttingFaceAt, TopologyChangeCallback* callback,
+               Body& result);
     Body combine(Body& a, Body& b, BoolOperType type);
     Body unite(Body& a, Body& b);
     void resetOperand(int k, const Body& backup) noexcept;

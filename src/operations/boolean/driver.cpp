@@ -1,4 +1,5 @@
 #include "operations/boolean/boolean_algorithm.h"
+#include "operations/boolean/fallback.h"
 
 #include <utility>
 
@@ -25,6 +26,15 @@ void deleteLoops(Face* face) {
     face->setEdgeLoop(nullptr);
 }
 
+int positionOf(const Face* face, const Body& body) {
+    int position = 0;
+    for (const Face* each : facesOf(body)) {
+        if (each == face) return position;
+        ++position;
+    }
+    return -1;
+}
+
 Body operate(Body& a, const Body& b, BoolOperType type) {
     return a.boolOper(const_cast<Body&>(b), type, true, nullptr, gKeepInputs);
 }
@@ -40,18 +50,61 @@ Body BooleanAlgorithm::run(Body& a, Body& b, BoolOperType type, bool markSeams, 
     operands_[0] = &a;
     operands_[1] = &b;
     markSeams_ = markSeams;
-    callback_ = callback;
-
+    const int cuttingFaceAt = cuttingFace_ ? positionOf(cuttingFace_, b) : -1;
     const Body backups[2] = {keepInputs ? a.copy() : Body(), keepInputs ? b.copy() : Body()};
-    ErrorCode failure = eUnexpectedFailure;
+    HeardCallback heard(callback), heardMerge(mergeCallback_);
+    callback_ = heard.orNull();
+    TopologyChangeCallback* const mergeCallback = std::exchange(mergeCallback_, heardMerge.orNull());
+
+    Body result;
+    const ErrorCode failure = attempt(a, b, type, result);
+    mergeCallback_ = mergeCallback;
+    if (failure == eOk) return result;
+    // Only the copies hold the operands as they were. A caller that has heard of faces of this try would be told of
+    // others by the next, and a failure that is no code of the engine's would only come again.
+    const bool canRetry = keepInputs && failure != eUnexpectedFailure && !heard.hasHeard() && !heardMerge.hasHeard();
     try {
-        return combine(a, b, type);
-    } catch (ErrorCode code) {
-        failure = code;
-    } catch (...) {  // callers are promised an ErrorCode
+        if (canRetry && retry(type, backups, cuttingFaceAt, callback, result)) return result;
+    } catch (...) {  // such as running out of memory: the first try's code stands
     }
     for (const int k : {0, 1}) resetOperand(k, backups[k]);
     throw failure;
+}
+
+/// Returns the code of a failure, after which the operands are as the cut left them, or eOk with the result.
+ErrorCode BooleanAlgorithm::attempt(Body& a, Body& b, BoolOperType type, Body& result) noexcept {
+    try {
+        result = combine(a, b, type);
+        return eOk;
+    } catch (ErrorCode code) {
+        return code;
+    } catch (...) {  // callers are promised an ErrorCode
+        return eUnexpectedFailure;
+    }
+}
+
+/// Tries once more, from copies of the operands with their vertices settled onto each other's features, unless
+/// settling changes nothing. A result that is not valid counts as a failure, after which the operands are empty.
+bool BooleanAlgorithm::retry(BoolOperType type, const Body (&backups)[2], int cuttingFaceAt,
+                             TopologyChangeCallback* callback, Body& result) {
+    for (const int k : {0, 1}) {
+        const Body copy = backups[k].copy();
+        resetOperand(k, copy);
+        nearFaces_[k].clear();
+    }
+    Body &a = *operands_[0], &b = *operands_[1];
+    if (!settleOperands(a, b)) return false;
+
+    BooleanAlgorithm second(mergeCallback_);
+    second.operands_[0] = &a;
+    second.operands_[1] = &b;
+    second.markSeams_ = markSeams_;
+    second.callback_ = callback;
+    if (cuttingFaceAt >= 0) second.cuttingFace_ = *std::next(facesOf(b).begin(), cuttingFaceAt);
+    if (second.attempt(a, b, type, result) == eOk && result.isValid(1)) return true;
+    for (const int k : {0, 1}) second.resetOperand(k, Body());
+    result.init(true);
+    return false;
 }
 
 Body BooleanAlgorithm::combine(Body& a, Body& b, BoolOperType type) {

@@ -1,0 +1,124 @@
+// The retry of a failed Boolean from settled copies of its operands.
+#include "model/traversal.h"
+#include "support/checks.h"
+#include "support/shapes.h"
+
+#include <set>
+
+namespace Trivolex {
+namespace {
+
+/// The cube from (1, 1, 1) to (3, 3, 3) and a box on the grid, turned about a line or shifted by a tolerance or two.
+struct NearContact {
+    Point3d low, high;
+    Vector3d direction;  // of the turn's axis or of the shift
+    bool isTurn;
+    Point3d pivot;  // on the axis of a turn
+    double size;    // in gEpsAbs: twice the angle, or the length of the shift
+    BoolOperType type;
+    int codeWithoutCopies;  // of the one try that an operation gets when its inputs are not kept
+
+    std::pair<Body, Body> operands(bool nudged = true) const {
+        const Vector3d unit = direction.normalize();
+        const double step = nudged ? size * gEpsAbs : 0;
+        const Transf3d motion =
+            isTurn ? Transf3d::rotation(lineAlong(pivot, unit), step / 2) : Transf3d::translation(unit * step);
+        return {boxBetween({1, 1, 1}, {3, 3, 3}), boxBetween(low, high) * motion};
+    }
+};
+
+// Each fails at the first try, in the cut, in classification or after assembly, and settles into a right result. A
+// row that the engine comes to get right at once no longer tests the retry, and wants replacing.
+const NearContact kSettled[] = {
+    {{2, 2, 1}, {3, 4, 2}, {0.166617, 0.155209, 0.973729}, true, {3, 2, 0}, 2.0502, kUnion, 1016},
+    {{2, 2, 2}, {3, 4, 3}, {-0.687102, 0.0863373, 0.721413}, true, {3, 1, 3}, 1.2684, kSubtraction, 1002},
+    {{1, 1, 1}, {3, 2, 3}, {-0.0625164, -0.346031, -0.936138}, true, {0, 2, 3}, 1.76878, kIntersection, 1325},
+    {{1, 1, 0}, {3, 3, 1}, {-0.625055, -0.764433, -0.15795}, true, {0, 1, 0}, 1.3853, kUnion, 1020},
+    {{0, 1, 2}, {1, 2, 3}, {-0.359952, -0.700489, 0.616238}, false, {0, 0, 0}, 1.25942, kSubtraction, 1016},
+    {{0, 2, 1}, {2, 4, 2}, {-0.266394, 0.962499, 0.0512736}, true, {3, 3, 0}, 0.817208, kSubtraction, 1326},
+};
+const NearContact kUnsettled = {{1, 2, 1},    {2, 4, 3}, {-0.29223, 0.769257, 0.568195}, true, {1, 1, 0}, 2.01783,
+                                kSubtraction, 1016};
+
+double exactVolume(const NearContact& row) {
+    auto ab = row.operands(false);
+    Body &a = ab.first, &b = ab.second;
+    return enclosedVolume(a.boolOper(b, row.type, true, nullptr, false));
+}
+
+TEST(BooleanRetry, SettlesNearContactIntoRightResults) {
+    for (const NearContact& row : kSettled) {
+        SCOPED_TRACE(testing::Message() << "code " << row.codeWithoutCopies);
+        auto ab = row.operands();
+        Body &a = ab.first, &b = ab.second;
+        EXPECT_THROWS_CODE(ErrorCode(row.codeWithoutCopies), a.boolOper(b, row.type, true, nullptr, false));
+
+        auto cd = row.operands();
+        Body &c = cd.first, &d = cd.second;
+        const Body result = c.boolOper(d, row.type, true, nullptr, true);
+        EXPECT_NEAR(enclosedVolume(result), exactVolume(row), 1e-4);
+        EXPECT_EQ(structuralFault(result), "");
+        EXPECT_TRUE(result.isValid(1));
+        EXPECT_TRUE(c.isNull() && d.isNull());
+    }
+}
+
+TEST(BooleanRetry, ThatFailsReportsTheFirstCodeAndKeepsTheOperands) {
+    const auto [first, second] = kUnsettled.operands();
+    auto ab = kUnsettled.operands();
+    Body &a = ab.first, &b = ab.second;
+    EXPECT_THROWS_CODE(ErrorCode(kUnsettled.codeWithoutCopies), a.boolOper(b, kUnsettled.type, true, nullptr, true));
+    for (const auto& [after, before] : {std::pair(&a, &first), std::pair(&b, &second)}) {
+        EXPECT_EQ(after->edgeCount(), before->edgeCount());
+        EXPECT_EQ(enclosedVolume(*after), enclosedVolume(*before));
+        EXPECT_FALSE(after->isNegated());
+        EXPECT_TRUE(after->isValid(1));
+    }
+}
+
+TEST(BooleanRetry, SettlesASectionAlongAFace) {
+    // A section subtracts a slab, and is retried in the same way.
+    const auto turnedCube = [] {
+        const Line3d axis = lineAlong({1, 1, 0}, Vector3d(-0.38123, 0.77274, 0.507481).normalize());
+        return boxBetween({0, 0, 0}, {2, 2, 2}) * Transf3d::rotation(axis, 2.01274 * gEpsAbs / 2);
+    };
+    const Plane plane = planeThrough({2, 0, 0}, {1, 0, 0});
+    Body once = turnedCube(), twice = turnedCube();
+    EXPECT_THROWS_CODE(ErrorCode(1016), once.section(plane, false));
+    twice.section(plane, true);
+    EXPECT_NEAR(enclosedVolume(twice), 8, 1e-4);
+    EXPECT_TRUE(twice.isValid(1));
+}
+
+/// Remembers the faces it has been told of that are still there.
+struct FaceLedger : TopologyChangeCallback {
+    std::set<Entity*> made;
+    void entityCreated(Entity*) override {}
+    void facesMerged(Entity*, Entity*) override {}
+    void entityDeleted(Entity* face) override { made.erase(face); }
+    void faceCreatedFrom(Entity*, Entity* newFace) override { made.insert(newFace); }
+};
+
+TEST(BooleanRetry, CallbackHearsOnlyOfTheTryThatCounts) {
+    // The first try fails in classification, before the callback has heard anything: every face that it then hears
+    // of is made by the retry, and in the result.
+    {
+        auto ab = kSettled[0].operands();
+        Body &a = ab.first, &b = ab.second;
+        FaceLedger ledger;
+        const Body result = a.boolOper(b, kSettled[0].type, true, &ledger, true);
+        EXPECT_FALSE(ledger.made.empty());
+        const std::vector<Face*> faces = snapshot(facesOf(result));
+        for (Entity* face : ledger.made) EXPECT_NE(std::ranges::find(faces, face), faces.end());
+    }
+    // This one fails after assembly, when the callback has heard of pieces that are gone: no retry.
+    const NearContact& late = kSettled[5];
+    auto ab = late.operands();
+    Body &a = ab.first, &b = ab.second;
+    FaceLedger ledger;
+    EXPECT_THROWS_CODE(ErrorCode(late.codeWithoutCopies), a.boolOper(b, late.type, true, &ledger, true));
+    EXPECT_EQ(a.faceCount() + b.faceCount(), 12);
+}
+
+}  // namespace
+}  // namespace Trivolex
