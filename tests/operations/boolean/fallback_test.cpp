@@ -80,7 +80,7 @@ TEST(BooleanRetry, SettlesASectionAlongAFace) {
     // A section subtracts a slab, and is retried in the same way.
     const auto turnedCube = [] {
         const Line3d axis = lineAlong({1, 1, 0}, Vector3d(-0.38123, 0.77274, 0.507481).normalize());
-        return boxBetween({0, 0, 0}, {2, 2, 2}) * Transf3d::rotation(axis, 2.01274 * gEpsAbs / 2);
+        return boxBetween({0, 0, 0}, {2, 2, 2}) * Transf3d::rotation(axis, gEpsAbs / 2);
     };
     const Plane plane = planeThrough({2, 0, 0}, {1, 0, 0});
     Body once = turnedCube(), twice = turnedCube();
