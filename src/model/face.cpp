@@ -137,8 +137,6 @@ double Face::evaluatePlane() const {
     return measured.area;
 }
 
-
-
 void Face::evaluateInterval() const {
     Interval3d box;
     for (const Edge* side : loopOf(this)) box += side->point();
