@@ -1,11 +1,10 @@
 // Pipes and their fittings.
 #include "construction/sweep_profile.h"
+#include "model/flag_bits.h"
 #include "model/lists.h"
 
 namespace Trivolex {
 namespace {
-
-constexpr Flags kFacePipeInnerCap = bit(29);  // has given its loop to the outer cap
 
 /// Makes the loop of an inner cap, which faces the other way, a hole in the outer one.
 void pierceCap(Face* outer, Face* inner) {

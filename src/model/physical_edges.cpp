@@ -1,14 +1,10 @@
 // The edges and corners that a person sees, whatever seams and extra vertices the representation has.
+#include "model/flag_bits.h"
 #include "model/traversal.h"
 
 namespace Trivolex {
 namespace {
 
-constexpr Flags kEdgeVisited = bit(31);
-constexpr Flags kEdgeInRun = bit(30);
-constexpr Flags kVertexVisited = bit(31);
-constexpr Flags kVertexPassedThrough = bit(30);  // just two real edges meet, in a straight line; scratch holds one
-constexpr Flags kVertexOnBridgesOnly = bit(29);
 constexpr Flags kVertexIsNoCorner = kVertexPassedThrough | kVertexOnBridgesOnly;
 
 void markPhysicalVertices(const Body& body) {

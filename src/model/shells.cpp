@@ -3,15 +3,13 @@
 
 #include <unordered_map>
 
+#include "model/flag_bits.h"
 #include "model/lists.h"
 
 namespace Trivolex {
 namespace {
 
 using Shell = std::vector<Face*>;
-
-constexpr Flags kFaceIsCandidate = bit(31);
-constexpr Flags kFaceReached = bit(30);
 
 bool liesInCandidate(const Edge* edge) { return edge->face()->isFlagOn(kFaceIsCandidate); }
 

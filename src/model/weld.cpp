@@ -3,6 +3,7 @@
 
 #include "geometry/skew_order.h"
 #include "model/edge_index.h"
+#include "model/flag_bits.h"
 
 namespace Trivolex {
 namespace {
@@ -48,7 +49,6 @@ bool emptyBackToBackFaces(const Body& body) {
 }  // namespace
 
 std::vector<Vertex*> weldVertices(Body& body) {
-    constexpr Flags kVertexWelded = bit(31);  // its index slot holds the vertex that replaces it
     std::vector<Vertex*> kept;
     SkewOrder<Vertex*>(verticesOf(body), &Vertex::point).weld([&](const auto& entry, const auto* survivor) {
         entry.item->setFlag(kVertexWelded, survivor);

@@ -2,13 +2,11 @@
 // their left; these are chained into loops, and the loops nested.
 #include "geometry/box_tree.h"
 #include "geometry/planar.h"
+#include "model/flag_bits.h"
 #include "operations/line_against_face.h"
 
 namespace Trivolex {
 namespace {
-
-constexpr Flags kFaceInPlane = bit(30);
-constexpr Flags kEdgeSliced = bit(31);  // the geometric edge lies in the plane and has had its turn
 
 constexpr int kNone = -1;
 constexpr double kNearlyParallelSqrd = sqr(1e-3);

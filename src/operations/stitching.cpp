@@ -3,6 +3,7 @@
 #include "geometry/box_tree.h"
 #include "geometry/skew_order.h"
 #include "model/edge_index.h"
+#include "model/flag_bits.h"
 #include "model/lists.h"
 #include "model/surgery.h"
 #include "model/weld.h"
@@ -11,10 +12,6 @@
 
 namespace Trivolex {
 namespace {
-
-constexpr Flags kFaceCollapsed = 0x1f;  // takes in the lasting flags, which no stitched face keeps
-constexpr Flags kFaceOriented = bit(31);
-constexpr Flags kEdgeRingAdopted = bit(31);  // all faces around the edge are oriented
 
 using FaceList = std::vector<Face*>;
 

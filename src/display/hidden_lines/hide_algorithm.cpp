@@ -3,11 +3,10 @@
 #include "display/hidden_lines/improver.h"
 #include "display/hidden_lines/occluders.h"
 #include "display/hidden_lines/silhouettes.h"
+#include "model/flag_bits.h"
 
 namespace Trivolex {
 namespace {
-
-constexpr Flags kEdgeRingUnvisited = bit(31);
 
 /// Whether a partner's face is turned the other way than the edge's own.
 bool liesOnFold(const Edge* edge) {
