@@ -7,6 +7,17 @@ namespace {
 
 constexpr Flags kVertexIsNoCorner = kVertexPassedThrough | kVertexOnBridgesOnly;
 
+// A vertex passed through holds one of the two half-edges that leave it in its scratch slot, and that one the other.
+void noteWaysOn(const Vertex* vertex, Edge* one, Edge* other) {
+    vertex->scratch.set(one);
+    one->scratch.set(other);
+    other->scratch.clear();
+}
+std::pair<Edge*, Edge*> waysOn(const Vertex* vertex) {
+    Edge* const one = vertex->scratch.as<Edge>();
+    return {one, one->scratch.as<Edge>()};
+}
+
 void markPhysicalVertices(const Body& body) {
     body.setEdgeFlags(kOff, kEdgeVisited | kEdgeInRun);
     body.setVertexFlags(kOff, kVertexVisited | kVertexIsNoCorner);
@@ -28,16 +39,14 @@ void markPhysicalVertices(const Body& body) {
         const Vector3d one = around[0]->vector(), other = around[1]->vector();
         if (one % other >= 0 || !one.isParallel(other)) continue;
         vertex->setFlagOn(kVertexPassedThrough);
-        vertex->scratch.set(around[0]);
-        around[0]->scratch.set(around[1]);
-        around[1]->scratch.clear();
+        noteWaysOn(vertex, around[0], around[1]);
     }
 }
 
 /// The half-edge that goes straight on from the end of this one, or null at a corner.
 Edge* continuationOf(const Edge* edge) {
     if (endOf(edge)->isFlagOff(kVertexPassedThrough)) return nullptr;
-    Edge *one = endOf(edge)->scratch.as<Edge>(), *other = one->scratch.as<Edge>();
+    const auto [one, other] = waysOn(endOf(edge));
     return edge->hasPartner(one) ? other : edge->hasPartner(other) ? one : nullptr;
 }
 

@@ -46,6 +46,9 @@ bool emptyBackToBackFaces(const Body& body) {
     return found;
 }
 
+/// A vertex welded away holds the one that replaces it in its index slot.
+Vertex* replacementOf(const Vertex* vertex) { return vertex->index.as<Vertex>(); }
+
 }  // namespace
 
 std::vector<Vertex*> weldVertices(Body& body) {
@@ -60,7 +63,7 @@ std::vector<Vertex*> weldVertices(Body& body) {
 
     for (Edge* edge : edgesOf(body)) {
         if (edge->vertex()->isFlagOff(kVertexWelded)) continue;
-        edge->setVertex(edge->vertex()->index.as<Vertex>());
+        edge->setVertex(replacementOf(edge->vertex()));
         edge->face()->modified();
     }
     body.deleteMarkedVertices(kVertexWelded);
