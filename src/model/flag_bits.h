@@ -148,8 +148,9 @@ static_assert(areApart({kVertexLasting, kVertexWelded}), "welding");
 static_assert(areApart({kVertexLasting, kVertexVisited, kVertexPassedThrough, kVertexOnBridgesOnly}), "physical edges");
 static_assert(areApart({kVertexLasting, kVertexSeenInLoop, kVertexRepeatedInLoop}), "triangulation");
 
-// ---- Vertices, surfaces and curves alike; surfaces and curves have no lasting flags
+// ---- Vertices, surfaces and curves alike
 
+// Surfaces and curves have no lasting flags, and the smooth normals of a vertex (VertexSurfaceData) no flags at all.
 inline constexpr Flags kShapeReplaced = bit(31);  // Body::transform, on a surface or curve: its stand-in is in scratch
 inline constexpr Flags kUsedEntity = bit(31);     // the validity checker: a face uses it
 // Body::deleteUnusedVerticesSurfacesCurves takes in the lasting flag of vertices on purpose: it leaves the low five
