@@ -23,6 +23,7 @@ inline bool isOnIntersection(const Edge* edge) { return edge->isFlagOn(kEdgeOnIn
 
 inline bool isNew(const Edge* edge) { return edge->isFlagOn(kEdgeIsNew); }
 inline Edge* newestEdgeOf(const Face* face) { return face->id.as<Edge>(); }
+inline Edge* addedBefore(const Edge* edge) { return edge->scratch.as<Edge>(); }
 inline void chainToFace(Edge* edge) {
     edge->scratch.set(newestEdgeOf(edge->face()));
     edge->face()->id.set(edge);
