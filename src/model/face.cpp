@@ -122,14 +122,25 @@ void Face::negate() {
 
 // ---- Geometry
 
+namespace {
+
+LoopMeasure::Result measureLoop(const Face* face) {
+    const Edge* head = face->edgeLoop();
+    LoopMeasure measure(head ? head->point() : Point3d::kNull);
+    for (const Edge* side : loopOf(face))
+        if (side != head) measure.add(side->point());
+    return measure.result();
+}
+
+}  // namespace
+
 double Face::evaluatePlane() const {
-    LoopMeasure measure(loop_ ? loop_->point() : Point3d::kNull);
-    for (const Edge* side : loopOf(this))
-        if (side != loop_) measure.add(side->point());
-    const LoopMeasure::Result measured = measure.result();
+    const LoopMeasure::Result measured = measureLoop(this);
     plane_ = measured.plane;
     return measured.area;
 }
+
+double measuredArea(const Face* face) { return measureLoop(face).area; }
 
 void Face::evaluateInterval() const {
     Interval3d box;
@@ -145,25 +156,65 @@ bool Face::isPlanar(double tolerance) const {
            });
 }
 
+namespace {}  // namespace
+
+namespace {
+
+/// Whether the two sides cross, touch, or pass one corner in conflict, seen in the face's plane.
+bool sidesConflict(const Edge* a, const Edge* b, const PlaneProjection& flat) {
+    if (a->vertex() == b->vertex()) return passesConflict(a, b, flat);
+    if (a->vertex() == endOf(b) || endOf(a) == b->vertex() || endOf(a) == endOf(b)) return false;
+    return doIntersect(flat(a->point()), flat(endPointOf(a)), flat(b->point()), flat(endPointOf(b)));
+}
+
+Interval2d flatBoxOf(const Edge* side, const PlaneProjection& flat) {
+    return {flat(side->point()), flat(endPointOf(side))};
+}
+
+}  // namespace
+
+bool anyChangedSideConflicts(const Face* face, SideScratch& scratch) {
+    const PlaneProjection flat(face->plane().normal);
+    std::vector<Interval2d>& reaches = scratch.boxes;
+    reaches.clear();
+    for (const Edge* side : scratch.sides) {
+        reaches.push_back(flatBoxOf(side, flat));
+        reaches.back().enlarge(nearbySidesReach());
+    }
+    const auto conflictsWith = [&](const Edge* other) {
+        return [&, other](int i) {
+            const Edge* side = scratch.sides[i];
+            return side != other && sidesConflict(side, other, flat);
+        };
+    };
+    constexpr int kWorthATree = 16;
+    if (std::ssize(reaches) < kWorthATree) {
+        for (const Edge* other : loopOf(face)) {
+            const Interval2d box = flatBoxOf(other, flat);
+            const auto conflicts = conflictsWith(other);
+            for (int i = 0; i < std::ssize(reaches); ++i)
+                if ((reaches[i] & box) && conflicts(i)) return true;
+        }
+        return false;
+    }
+    const BoxTree<Interval2d> tree(reaches, std::identity());
+    return std::ranges::any_of(loopOf(face), [&](const Edge* other) {
+        return tree.anyOverlapping(flatBoxOf(other, flat), conflictsWith(other));
+    });
+}
+
 bool Face::isSelfIntersecting() const {
     if (!isPlanar()) return true;
     const int count = edgeCount();
     if (count < 4) return false;
 
     const PlaneProjection flat(plane().normal);
-    std::vector<const Edge*> sides;
-    std::vector<Point2d> corners;
-    sides.reserve(count);
-    corners.reserve(count);
-    for (const Edge* side : loopOf(this)) {
-        sides.push_back(side);
-        corners.push_back(flat(side->point()));
-    }
-    return anyNearbySides(corners, [&](int i, int j) {
-        const Edge *a = sides[i], *b = sides[j];
-        if (a->vertex() == b->vertex()) return passesConflict(a, b, flat);
-        if (a->vertex() == endOf(b) || endOf(a) == b->vertex() || endOf(a) == endOf(b)) return false;
-        return doIntersect(corners[i], corners[i + 1], corners[j], corners[(j + 1) % count]);
+    const std::vector<Edge*> sides = snapshot(loopOf(this));
+    std::vector<Interval2d> boxes;
+    boxes.reserve(sides.size());
+    for (const Edge* side : sides) boxes.push_back(flatBoxOf(side, flat));
+    return anyNearbyPair(boxes, [&](int i, int j) {
+        return j >= i + 2 && j - i < count - 1 && sidesConflict(sides[i], sides[j], flat);
     });
 }
 

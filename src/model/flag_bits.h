@@ -40,13 +40,14 @@ inline constexpr Flags kFaceLasting = kFaceFacesViewer | kFaceConvex;
 // steps of a pipe.
 static_assert(kFaceConeBaseCap == bit(31) && kFaceConeTopCap == bit(30));
 
-// The Boolean, from BooleanAlgorithm::prepare to the clean-up of short sides after the merge. The sides are marks of
-// faces and of half-edges alike.
+// The Boolean, from BooleanAlgorithm::prepare to the check of the faces that the clean-up after the merge changed. The
+// sides are marks of faces and of half-edges alike.
 inline constexpr Flags kFaceOfA = bit(21);
 inline constexpr Flags kFaceIntersected = bit(20);  // holds an intersection edge, old or new
 inline constexpr Flags kFaceCut = bit(19);          // holds a new one, and so falls into pieces
 inline constexpr Flags kFaceSetAside = bit(18);     // cannot meet the other operand, and carries its own side mark
 inline constexpr Flags kFaceQueued = bit(17);       // has its place in the order of classification
+inline constexpr Flags kFaceTidied = bit(16);       // changed or made by the clean-up after assembly
 inline constexpr Flags kInside = bit(15);
 inline constexpr Flags kOutside = bit(14);
 inline constexpr Flags kOnAlike = bit(13);     // on a face that looks the same way
@@ -69,9 +70,9 @@ inline constexpr Flags kFaceOriented = bit(31);        // stitching: turned like
 // Stitching takes in the lasting flags on purpose: it clears these bits on every face, and deletes those it marks.
 inline constexpr Flags kFaceCollapsed = bit(0) | bit(1) | bit(2) | bit(3) | bit(4);
 
-static_assert(areApart({kFaceLasting, kFaceOfA, kFaceIntersected, kFaceCut, kFaceSetAside, kFaceQueued, kInside,
-                        kOutside, kOnAlike, kOnOpposite,
-                        kFaceAbsorbed}),  // the merge runs while kFaceSetAside waits for the clean-up
+static_assert(areApart({kFaceLasting, kFaceOfA, kFaceIntersected, kFaceCut, kFaceSetAside, kFaceQueued, kFaceTidied,
+                        kInside, kOutside, kOnAlike, kOnOpposite,
+                        kFaceAbsorbed}),  // the merge runs while kFaceSetAside waits for the clean-up and the check
               "Boolean");
 static_assert(areApart({kFaceLasting, kFaceNotEnclosed}), "interference");
 static_assert(areApart({kFaceLasting, kFaceMeasured}), "mass properties");

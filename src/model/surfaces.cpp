@@ -114,6 +114,8 @@ bool ConeSurface::isEqual(const Surface* other) const {
            (std::abs(radius_) >= gEpsAbs || isSameLength(tanAngle_, same->tanAngle_));
 }
 
+/// The apex counts like any other point of the cone, since the facets of a pointed cone have a corner there. Beyond it
+/// the radius is negative, so the mirror image of the cone is matched only within the tolerance of the apex.
 bool ConeSurface::containsPoint(const Point3d& point) const {
     const double radiusThere = radius_ + heightAlong(axis(), point) * tanAngle_;
     return isSameLength(axis().dist(point), radiusThere);

@@ -89,20 +89,25 @@ void Edge::mergeLoopsAddBridgeEdge(Edge* other) {
     face_->setFlagOff(kFaceConvex);
 }
 
-void Edge::orderPartnerEdgesAroundEulerEdge() {
-    if (partner_->partner_ == this) return;
-    std::vector<Wing> wings = wingsAround(this);
-    wings.insert(wings.begin(), {this, 0});
+std::vector<Wing> alternatingWingsAround(const Edge* edge) {
+    std::vector<Wing> wings = wingsAround(edge);
+    wings.insert(wings.begin(), {const_cast<Edge*>(edge), 0});
     throwUnless(wings.size() % 2 == 0, eNonManifoldEdgesMustHaveEvenNumberOfPartners);
 
     // A selection sort: how it leaves faces of equal angle decides whether the ring alternates.
     for (auto place = wings.begin() + 1; place != wings.end(); ++place)
         std::iter_swap(place, std::ranges::min_element(place, wings.end(), {}, &Wing::angle));
 
-    const auto after = [&](std::size_t i) { return wings[(i + 1) % wings.size()].edge; };
     for (std::size_t i = 0; i < wings.size(); ++i)
-        throwUnless(wings[i].edge->vertex_ != after(i)->vertex_, ePartnerEdgesOfNonManifoldEdgeCannotBeOrdered);
-    for (std::size_t i = 0; i < wings.size(); ++i) wings[i].edge->partner_ = after(i);
+        throwUnless(wings[i].edge->vertex() != wings[(i + 1) % wings.size()].edge->vertex(),
+                    ePartnerEdgesOfNonManifoldEdgeCannotBeOrdered);
+    return wings;
+}
+
+void Edge::orderPartnerEdgesAroundEulerEdge() {
+    if (partner_->partner_ == this) return;
+    const std::vector<Wing> wings = alternatingWingsAround(this);
+    for (std::size_t i = 0; i < wings.size(); ++i) wings[i].edge->partner_ = wings[(i + 1) % wings.size()].edge;
 }
 
 void fanIfWarped(Face* face, Body* body) {

@@ -1,6 +1,7 @@
 // The local operators that the model shares with the algorithms built on it.
 #pragma once
 
+#include "geometry/planar.h"
 #include "model/traversal.h"
 
 namespace Trivolex {
@@ -35,6 +36,26 @@ struct Wing {
 
 /// In the order of the ring. @throws eNullNormalVector
 std::vector<Wing> wingsAround(const Edge* edge);
+
+/// The members of a ring of more than two, the edge first, in the order about it in which each is partnered with the
+/// next: Edge::orderPartnerEdgesAroundEulerEdge without the relinking.
+/// @throws eNullNormalVector, eNonManifoldEdgesMustHaveEvenNumberOfPartners,
+/// ePartnerEdgesOfNonManifoldEdgeCannotBeOrdered
+std::vector<Wing> alternatingWingsAround(const Edge* edge);
+
+/// The face's area, as Face::area measures it, leaving the cached plane as it was.
+double measuredArea(const Face* face);
+
+/// Sides of one face that have changed, and room for the search of anyChangedSideConflicts, kept from one face to the
+/// next.
+struct SideScratch {
+    std::vector<Edge*> sides;
+    std::vector<Interval2d> boxes;
+};
+
+/// Whether one of the changed sides crosses or touches another side of the face, or passes one of its corners in
+/// conflict, as Face::isSelfIntersecting judges them. A face that was sound crosses itself, if at all, there.
+bool anyChangedSideConflicts(const Face* face, SideScratch& scratch);
 
 /// Cuts a face that is not planar into a fan of triangles about the start of its loop head.
 void fanIfWarped(Face* face, Body* body);

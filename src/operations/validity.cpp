@@ -1,9 +1,13 @@
 // The validity check. The body may come from a hostile file, so no link is followed before it is known to be sound.
+#include "geometry/planar.h"
+#include "geometry/polygon_sides.h"
 #include "geometry/skew_order.h"
 #include "model/flag_bits.h"
 #include "model/mass_properties.h"
 #include "model/shells.h"
+#include "model/surgery.h"
 #include "model/traversal.h"
+#include "operations/face_tests.h"
 #include "operations/pointer_set.h"
 #include "operations/shell_nesting.h"
 
@@ -26,11 +30,6 @@ void require(bool condition) { throwUnless(condition, eInvalidBody); }
 
 double smallestVolume() { return gEpsAbsSqrd * gEpsAbs; }
 
-bool areFoldedTogether(const Face* a, const Face* b) {
-    const Vector3d &first = a->plane().normal, &second = b->plane().normal;
-    return first % second <= gEpsNorSqrd - 1 || first.isEqual(-second);
-}
-
 class ValidityChecker {
 public:
     explicit ValidityChecker(const Body& body) : body_(body) { ++gCheckersAlive; }
@@ -49,7 +48,7 @@ public:
         checkRings();
         const double volume = checkFacesAreSimple();
         checkEverythingIsUsed();
-        require(body_.isNegated() ? volume < -smallestVolume() : volume > smallestVolume());
+        require(isSoundVolume(body_, volume));
         if (level < kThoroughLevel) return;
         require(!isBodySelfIntersecting(&body_));
         checkShellNesting();
@@ -128,16 +127,9 @@ private:
         }
     }
 
-    /// Members that alternate in direction all the way round are even in number.
     static void checkRing(Edge* edge) {
-        for (Edge* member : ringOf(edge)) {
-            const Edge* partner = member->partner();
-            require(partner->vertex() == endOf(member) && endOf(partner) == member->vertex());
-            require(member->isApprox() == edge->isApprox() && member->isBridge() == edge->isBridge());
-            require(!areFoldedTogether(member->face(), partner->face()));
-            member->setFlagOff(kEdgeRingPending);
-        }
-        require(!edge->isBridge() || edge->face()->plane().isEqual(faceAcross(edge)->plane()));
+        require(isSoundRing(edge));
+        for (Edge* member : ringOf(edge)) member->setFlagOff(kEdgeRingPending);
     }
 
     /// Throws if a face crosses itself, and returns the volume of the body. Both walk every loop, so they share one
@@ -183,6 +175,69 @@ private:
 };
 
 }  // namespace
+
+bool areFoldedTogether(const Face* a, const Face* b) {
+    const Vector3d &first = a->plane().normal, &second = b->plane().normal;
+    return first % second <= gEpsNorSqrd - 1 || first.isEqual(-second);
+}
+
+// Members that alternate in direction all the way round are even in number.
+bool isSoundRing(const Edge* edge) {
+    for (const Edge* member : ringOf(edge)) {
+        const Edge* partner = member->partner();
+        if (partner->vertex() != endOf(member) || endOf(partner) != member->vertex()) return false;
+        if (member->isApprox() != edge->isApprox() || member->isBridge() != edge->isBridge()) return false;
+        if (areFoldedTogether(member->face(), partner->face())) return false;
+    }
+    return !edge->isBridge() || edge->face()->plane().isEqual(faceAcross(edge)->plane());
+}
+
+bool isSoundVolume(const Body& body, double volume) {
+    return body.isNegated() ? volume < -smallestVolume() : volume > smallestVolume();
+}
+
+/// Whether a ring of more than two can be ordered about the edge, and is then sound, without ordering it.
+bool wouldBeSoundRing(const Edge* edge) {
+    std::vector<Wing> wings;
+    try {
+        wings = alternatingWingsAround(edge);
+    } catch (ErrorCode) {
+        return false;
+    }
+    for (std::size_t i = 0; i < wings.size(); ++i) {
+        const Edge *member = wings[i].edge, *partner = wings[(i + 1) % wings.size()].edge;
+        if (member->isBridge() || member->isApprox() != edge->isApprox()) return false;
+        if (areFoldedTogether(member->face(), partner->face())) return false;
+    }
+    return true;
+}
+
+bool passesFaceTests(const Face* face, const Interval3d& changed, SideScratch& scratch,
+                     const std::function<bool(const Face*)>& isChanged) {
+    // Ordering a ring needs the planes of all its faces. An unchanged face whose plane is not cached is left so:
+    // measured later, from another loop head, the plane would come out different in its last digits.
+    const auto isChangedRing = [&](const Edge* edge) {
+        return std::ranges::all_of(ringOf(edge), [&](const Edge* member) { return isChanged(member->face()); });
+    };
+    const Plane& plane = face->plane();
+    if (!plane.isValid()) return false;
+    Interval3d reach = changed;
+    reach.enlarge(2 * nearbySidesReach());
+    scratch.sides.clear();
+    int count = 0;
+    for (Edge* edge : loopOf(face)) {
+        ++count;
+        if (edge->face() != face || edge->next()->prev() != edge || isFree(edge)) return false;
+        if (std::abs(plane.dist(edge->point())) > gEpsAbs) return false;
+        if (!(Interval3d(edge->point(), endPointOf(edge)) & reach)) continue;
+        if (edge->point().isEqual(endPointOf(edge))) return false;
+        if (edge->isManifold() ? !isSoundRing(edge) : isChangedRing(edge) && !wouldBeSoundRing(edge)) return false;
+        scratch.sides.push_back(edge);
+    }
+    // Beyond the change, the face keeps the area that it had.
+    if (count < 3 || (std::ssize(scratch.sides) == count && measuredArea(face) <= gEpsAbsSqrd)) return false;
+    return count < 4 || !anyChangedSideConflicts(face, scratch);
+}
 
 int setValidityCheckingLevel(int level) { return std::exchange(gValidityCheckingLevel, level); }
 

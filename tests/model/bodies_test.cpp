@@ -433,6 +433,20 @@ TEST(Surfaces, TorusKnowsItsPointsNormalsAndCircles) {
     EXPECT_THAT(spindle.normal({0, 0, -4}), IsAt(0, 0, -1));
 }
 
+TEST(Surfaces, AConeHoldsItsApexButNotTheConeBeyond) {
+    // The tip of a pointed cone is a corner of its facets, so it must lie on their surface, whichever end it is.
+    const ConeSurface fromBase(lineAlong({1, 2, 3}, {0, 0, 4}), 2, 0, 8, nullptr),
+        fromTip(lineAlong({1, 2, 7}, {0, 0, -4}), 0, 2, 8, nullptr);
+    for (const ConeSurface* cone : {&fromBase, &fromTip}) {
+        EXPECT_THAT(cone->apex(), IsAt(1, 2, 7));
+        EXPECT_TRUE(cone->containsPoint({1, 2, 7}));
+        EXPECT_TRUE(cone->containsPoint({1, 2, 7 + 0.5 * gEpsAbs}));
+        EXPECT_TRUE(cone->containsPoint({2, 2, 5}));
+        EXPECT_FALSE(cone->containsPoint({2, 2, 9}));  // on the mirror image beyond the apex
+        EXPECT_FALSE(cone->containsPoint({1, 2, 5}));
+    }
+}
+
 TEST(Surfaces, EqualOnesMerge) {
     const auto storey = [](double z, double up) { return Body::cylinder(lineAlong({0, 0, z}, {0, 0, up}), 1, 8); };
     Body tower = together(storey(0, 1), together(storey(1, 1), storey(9, -1)));

@@ -2,16 +2,18 @@
 
 #include "geometry/planar.h"
 
+#include <limits>
+
 namespace Trivolex {
 namespace {
 
 /// Maps one axis of the projected scene onto the integer range.
 class AxisScale {
 public:
-    AxisScale(const Interval3d& scene, int axis) : lowest_(scene.lo[axis]) {
-        // The depth of a sheet seen face-on is rounding noise, which must not be stretched over the range.
-        const double noise = gEpsNor * std::max(scene.lo.length(), scene.hi.length());
-        if (scene.length(axis) <= noise) return;
+    /// Points that lie no farther apart than rounding can move them coincide: the depth of a sheet seen face-on is such
+    /// noise, which must not be stretched over the range.
+    AxisScale(const Interval3d& scene, double rounding, int axis) : lowest_(scene.lo[axis]) {
+        if (scene.length(axis) <= 2 * rounding) return;
         factor_ = 2.0 * kImageHalfRange / scene.length(axis);
         shift_ = -kImageHalfRange - lowest_ * factor_;
     }
@@ -36,6 +38,24 @@ struct ViewedVertex {
     Point3d point;
 };
 
+/// How far rounding may have moved each coordinate of the projected point: some units in the last place of the largest
+/// terms that went into it, the model point having come out of such arithmetic as well.
+Vector3d roundingOf(const Point3d& model, const Point3d& projected, const Transf3d& view) {
+    constexpr double kUnits = 64 * std::numeric_limits<double>::epsilon();
+    const auto terms = [&](int row) {
+        return std::abs(view(row, 0) * model.x) + std::abs(view(row, 1) * model.y) + std::abs(view(row, 2) * model.z) +
+               std::abs(view(row, 3));
+    };
+    // In perspective, an error in the weight moves each coordinate in proportion to it.
+    const bool isPerspective = view.isPerspective();
+    const double weight =
+        isPerspective ? std::abs(view(3, 0) * model.x + view(3, 1) * model.y + view(3, 2) * model.z + view(3, 3)) : 1;
+    Vector3d rounding = Vector3d::kNull;
+    for (int axis = 0; axis < 3; ++axis)
+        rounding[axis] = kUnits * (terms(axis) + (isPerspective ? std::abs(projected[axis]) * terms(3) : 0)) / weight;
+    return rounding;
+}
+
 /// A scene that reaches past the eye has no image: the edges that cross the eye's plane run through infinity.
 std::vector<ViewedVertex> viewedVerticesOf(const Body& first, const Transf3d& view) {
     std::vector<ViewedVertex> viewed;
@@ -57,12 +77,15 @@ std::optional<HideIntegerTransform> projectVertices(const Body& first, const Tra
     if (viewed.empty()) return {};
 
     Interval3d scene;
+    Vector3d rounding = Vector3d::kNull;
     for (const auto& [vertex, point] : viewed) {
         throwUnless(point.isValid(), eBadBodyGeometry);
         scene += point;
+        const Vector3d own = roundingOf(vertex->point(), point, view);
+        for (int axis = 0; axis < 3; ++axis) rounding[axis] = std::max(rounding[axis], own[axis]);
     }
 
-    const AxisScale x(scene, 0), y(scene, 1), z(scene, 2);
+    const AxisScale x(scene, rounding.x, 0), y(scene, rounding.y, 1), z(scene, rounding.z, 2);
     for (const auto& [vertex, point] : viewed) {
         vertex->intPoint = {x.imageOf(point.x), y.imageOf(point.y), z.imageOf(point.z)};
         vertex->setFlagOff(kVertexDisplayed);

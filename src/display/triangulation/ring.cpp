@@ -31,12 +31,9 @@ void Ring::link(Edge2d* from, Edge2d* to) const {
 void Ring::classify(Edge2d* node) const {
     const Edge2d* prev = node->prev;
     const double turn = cross(prev->direction, node->direction);
-    const Vector2d chord = node->next->point - prev->point;
-    const bool liesOnChord = prev->direction % node->direction > 0 &&
-                             sqr(cross(chord, node->point - prev->point)) <= sqr(tolerance_) * chord.lengthSqrd();
     if (isSpike(node))
         node->corner = Corner::kReflex;
-    else if (liesOnChord || std::abs(turn) <= gEpsNor)
+    else if (std::abs(turn) <= gEpsNor)
         node->corner = Corner::kStraight;
     else
         node->corner = turn > 0 ? Corner::kConvex : Corner::kReflex;

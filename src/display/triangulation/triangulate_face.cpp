@@ -14,6 +14,8 @@ void output(OutputTriangleCallback& callback, std::initializer_list<Edge*> corne
 
 void outputQuadrilateral(const Face& face, const PlaneProjection& project, bool wantsQuads,
                          OutputTriangleCallback& callback) {
+    // By the sine of the turn, as for the corners of larger faces: a small square is as convex as a large one, and the
+    // dent of a small dart is found wherever it lies in the loop.
     const auto isNotConvex = [&](const Edge* edge) {
         const Vector2d in = project(edge->prev()->vector()), out = project(edge->vector());
         return cross(in, out) <= gEpsNor * in.length() * out.length();
@@ -45,8 +47,8 @@ double leastHeight(const std::vector<Triangle>& triangles, const PlaneProjection
 }
 
 /// However a loop is cut, the signed triangles add up to it; so they tile the face exactly if none runs clockwise.
-/// One may where the face has detail below the tolerance, such as an arc so finely divided that each of its corners
-/// passes for straight. A finer tolerance then sees the detail.
+/// One may where the face has detail below the tolerance, such as a notch narrower than that, whose sides then pass for
+/// one line. A finer tolerance then sees the detail.
 std::vector<Triangle> trianglesOf(const Face& face, const PlaneProjection& project) {
     constexpr double kRefinements[] = {1, 1e-2, 1e-4, 1e-6};
     const double roundingNoise = gEpsAbs * 1e-6;

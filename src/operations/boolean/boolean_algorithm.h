@@ -6,6 +6,7 @@
 //   classify.cpp      finds for each piece whether it lies inside, outside or on the other operand
 //   assemble.cpp      builds the result from the pieces outside
 //   short_sides.cpp   cuts off the sides too short to keep their neighbours apart
+//   check_result.cpp  holds every face that the operation made or changed to the validity check's tests of a face
 //
 // driver.cpp runs these phases and cleans up after a failure. The operands are cut in place. They own all their
 // entities, the new ones too, until assembly hands those over in one step that cannot fail.
@@ -88,6 +89,9 @@ private:
 
     // short_sides.cpp
     void cutOffShortSides(Body& result) const;
+
+    // check_result.cpp
+    void checkChangedFaces(const Body& result) const;
 
     Body* operands_[2] = {};
     TopologyChangeCallback* callback_ = nullptr;

@@ -1,5 +1,6 @@
 // Sides spread from piece to piece across ordinary edges and stop at intersection edges. They start from the faces that
 // were set aside, from the geometry at an intersection edge, and for a shell that neither reaches, from one point.
+#include "geometry/planar.h"
 #include "operations/boolean/boolean_algorithm.h"
 
 #include <bit>
@@ -49,6 +50,43 @@ Evidence markFromIntersectionEdge(const Edge* edge, const CrossingLine& line) {
     // An edge that is a few tolerances long may lie askew to the faces' common line.
     if (sqr(advance) < lengthSqrd * along.lengthSqrd() / 2) return {};
     return {advance > 0 ? kOutside : kInside, isLong && !meetFlat(normal, other)};
+}
+
+/// How far inside its piece a point must lie to stand for it: farther than the tolerance lets the boundaries of both
+/// operands settle.
+constexpr double kInnerMargin = 10;
+
+double distToSide(const Point3d& point, const Edge* side) {
+    const Vector3d along = side->vector(), offset = point - side->point();
+    const double t = std::clamp(offset % along / along.lengthSqrd(), 0.0, 1.0);
+    return (offset - along * t).length();
+}
+
+/// The centroid of the piece, where it lies inside the piece and well away from its sides.
+std::optional<Point3d> innerPointOf(const Edge* start) {
+    const Vector3d& normal = start->face()->plane().normal;
+    const Point3d& first = start->point();
+    Vector3d weighted = Vector3d::kNull;
+    double area = 0;
+    for (const Edge* edge : loopFrom(start)) {
+        const Vector3d a = edge->point() - first, b = endPointOf(edge) - first;
+        const double part = (a * b) % normal;
+        weighted += (a + b) * part;
+        area += part;
+    }
+    if (!(area > gEpsAbsSqrd)) return {};
+    const Point3d centroid = first + weighted / (3 * area);
+
+    const PlaneProjection flat(normal);
+    const Point2d at = flat(centroid);
+    bool inside = false;
+    for (const Edge* edge : loopFrom(start)) {
+        if (distToSide(centroid, edge) <= kInnerMargin * gEpsAbs) return {};
+        const Point2d p = flat(edge->point()), q = flat(endPointOf(edge));
+        if ((p.y > at.y) != (q.y > at.y) && at.x < p.x + (q.x - p.x) * (at.y - p.y) / (q.y - p.y)) inside = !inside;
+    }
+    if (!inside) return {};
+    return centroid;
 }
 
 }  // namespace
@@ -166,23 +204,33 @@ void BooleanAlgorithm::spreadMarks(Edge* start) {
 }
 
 /// A mark from a neighbour, or any one intersection edge, would tell the side. All of them are heard because they
-/// differ where the tolerance has let the cuts fall inconsistently, and the result would then be wrong.
+/// differ where the tolerance has let the cuts fall inconsistently, and the result would then be wrong. But where the
+/// faces meet so flat or along so short an edge that moving their corners within the tolerance would turn its side
+/// over, the edge is heard only while nothing firm is known.
 Flags BooleanAlgorithm::sideOfPiece(const Edge* start) {
-    Evidence evidence;
+    Evidence firm, loose;
     int length = 0;
     for (const Edge* edge : loopFrom(start)) {
-        if (const Flags side = sideOf(edge)) evidence += {side, true};
-        if (isOnIntersection(edge)) evidence += markFromIntersectionEdge(edge, line_);
+        if (const Flags side = sideOf(edge)) firm += {side, true};
+        if (isOnIntersection(edge)) {
+            const Evidence mark = markFromIntersectionEdge(edge, line_);
+            (mark.isFirm ? firm : loose) += mark;
+        }
         throwUnless(++length <= kMostEdgesInPiece, ePieceTooLarge);
     }
     for (const Edge* edge : loopFrom(start)) {
-        if (evidence.isFirm) break;
+        if (firm.sides) break;
         if (isOnIntersection(edge)) continue;
-        if (const Flags side = classifyPoint(testPointOf(edge), 1 - operandOf(edge->face()))) evidence += {side, true};
+        if (const Flags side = classifyPoint(testPointOf(edge), 1 - operandOf(edge->face()))) firm += {side, true};
     }
-    throwUnless(evidence.sides != 0, eNoPartnerInOtherOperand);
-    throwUnless(std::has_single_bit(evidence.sides), ePieceOnTwoSides);
-    return evidence.sides;
+    // Where loose evidence alone is left, and it disagrees, a point well inside the piece still tells.
+    if (!firm.sides && !std::has_single_bit(loose.sides))
+        if (const std::optional<Point3d> inner = innerPointOf(start))
+            if (const Flags side = classifyPoint(*inner, 1 - operandOf(start->face()))) return side;
+    const Flags sides = firm.sides ? firm.sides : loose.sides;
+    throwUnless(sides != 0, eNoPartnerInOtherOperand);
+    throwUnless(std::has_single_bit(sides), ePieceOnTwoSides);
+    return sides;
 }
 
 }  // namespace Trivolex

@@ -63,6 +63,8 @@ inline constexpr auto eTooManyPartners = ErrorCode(1092);
 inline constexpr auto ePieceTooLarge = ErrorCode(1093);
 inline constexpr auto eNullIntersectionDirection = ErrorCode(1099);
 inline constexpr auto eDegenerateLoop = ErrorCode(1326);
+/// A face that the operation made or changed fails the validity check's tests of a face.
+inline constexpr auto eUnsoundResultFace = ErrorCode(1040);
 
 // ---- Testing for contact
 

@@ -63,6 +63,7 @@ Body BooleanAlgorithm::combine(Body& a, Body& b, BoolOperType type) {
     result.mergeCoplanarEntities(true, true, mergeCallback_);
     unbridgeTiltedFaces(result);
     cutOffShortSides(result);
+    checkChangedFaces(result);
     return result;
 }
 

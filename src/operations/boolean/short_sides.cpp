@@ -59,6 +59,12 @@ bool canFold(const Face* face, const Edge* side) {
     return a->isManifold() && b->isManifold() && !a->isBridge() && !b->isBridge() && faceAcross(a) != faceAcross(b);
 }
 
+/// The check of the result takes up the faces that the clean-up changed or made, as it does those that were cut.
+void noteTidied(Face* face) {
+    face->modified();
+    face->setFlagOn(kFaceTidied);
+}
+
 /// What remains of a triangle whose side has shrunk away: two half-edges between the same two vertices. The faces
 /// across them become neighbours, and the face goes.
 void fold(Face* face, Body& result, TopologyChangeCallback* callback) {
@@ -81,9 +87,9 @@ bool weldEnds(Edge* side, Body& result, TopologyChangeCallback* callback) {
     std::vector<Face*> faces = otherFacesAtStart(shrunk->partner());
     Face* const holders[] = {side->face(), partner->face()};
     shrunk->collapse();
-    for (Face* face : faces) face->modified();
+    for (Face* face : faces) noteTidied(face);
     for (Face* face : holders) {
-        face->modified();
+        noteTidied(face);
         if (face->edgeCount() == 2) fold(face, result, callback);
     }
     return true;
@@ -106,7 +112,10 @@ Face* cutOff(Edge* side, Body& result) {
     const double withBefore = areaToCutOff(side->prev()), withAfter = areaToCutOff(side);
     if (std::max(withBefore, withAfter) <= 2 * gEpsAbsSqrd) return nullptr;
     Edge* const first = withBefore > withAfter ? side->prev() : side;
-    return first->face()->split(first->next()->next(), first, &result);
+    Face* const triangle = first->face()->split(first->next()->next(), first, &result);
+    noteTidied(first->face());
+    noteTidied(triangle);
+    return triangle;
 }
 
 /// Whether the point lies within the tolerance of the half-edge, and farther than that from both its ends.
@@ -175,10 +184,12 @@ void closeSpike(Edge* out, Body& result, TopologyChangeCallback* callback) {
     // The half-edge across the longer side that now starts at the cut.
     Edge* const fromCut = spike.longer == out ? out->partner() : out->next()->partner();
     closeFold(spike.longer == out ? out->next() : out);
-    for (Face* face : faces) face->modified();
+    for (Face* face : faces) noteTidied(face);
     Face* const across = fromCut->face();
+    noteTidied(across);
     if (across->edgeCount() != 4) return;
     Face* const half = across->split(fromCut->next()->next(), fromCut, &result);
+    noteTidied(half);
     if (callback) callback->faceCreatedFrom(across, half);
 }
 
@@ -215,6 +226,8 @@ void cutRibbon(Face* face, Body& result, TopologyChangeCallback* callback) {
         if (((second->point() - first->point()) * (endPointOf(second) - first->point())).length() <= 2 * gEpsAbsSqrd)
             return;
         Face* const triangle = face->split(first->next()->next(), first, &result);
+        noteTidied(face);
+        noteTidied(triangle);
         if (callback) callback->faceCreatedFrom(face, triangle);
     }
 }

@@ -1,6 +1,7 @@
 #include "drawing.h"
 
 #include "model/traversal.h"
+#include "support/random.h"
 #include "support/system.h"
 
 namespace Trivolex {
@@ -171,6 +172,40 @@ TEST(HideDisplay, DrawsASheetSeenFaceOn) {
     Body tilted = together(sheet(2, 0, kLoopTwoSided), sheet(1, 0, kLoopTwoSided).translate({0.5, 0.5, 0}));
     tilted.transform(awkwardMotion());
     EXPECT_NEAR(Drawing(tilted, awkwardMotion().invert()).length(true), 12, 1e-6);
+}
+
+TEST(HideDisplay, SheetsInOnePlaneSeenFaceOnHideNothingWhereverTheyLie) {
+    forEachSeed(100, [](Random& random) {
+        const double size = random.between(0.5, 3);
+        const double inner = random.between(0.1, 0.4);
+        const double dx = random.between(0, size - inner);
+        const double dy = random.between(0, size - inner);
+        const double reach = random.between(0, 1000);
+        const Transf3d motion = random.motion(reach);
+        const bool inPerspective = random.integer(0, 1);
+        Body pair = together(sheet(size, 0, kLoopTwoSided), sheet(inner, 0, kLoopTwoSided).translate({dx, dy, 0}));
+        pair.transform(motion);
+        const Transf3d view = inPerspective ? kPerspectiveFromAbove * motion.invert() : motion.invert();
+        double drawn = 0;
+        for (const Drawing::Piece& piece : Drawing(pair, view, kSeparatePieces, false).pieces)
+            drawn += piece.visible ? piece.start.dist(piece.end) : 0;
+        EXPECT_NEAR(drawn, 4 * (size + inner), 1e-6);
+    });
+}
+
+TEST(HideDisplay, DrawsAThinBoxFarFromTheOriginAsNearIt) {
+    for (const double x : {0.0, 1e6, -1e8}) {
+        SCOPED_TRACE(x);
+        const double width = (x + 1e-5) - x;  // as the coordinates have it
+        Body wall = boxBetween({x, 0, 0}, {x + width, 1, 1});
+        const Drawing drawing(wall, Transf3d::kTopView, kSeparatePieces, false);
+        EXPECT_EQ(drawing.count(true), 4);
+        EXPECT_NEAR(drawing.length(true), 2 + 2 * width, 1e-12);
+        EXPECT_GT(drawing.transform.xScale, 0);
+        const Face* top = wall.pickFace({x + 0.5e-5, 0.5, 0}, 0, drawing.transform);
+        ASSERT_NE(top, nullptr);
+        EXPECT_THAT(top->plane().normal, IsAt(0, 0, 1));
+    }
 }
 
 TEST(HideDisplay, AnOpenSheetIsNotDrawnButHides) {

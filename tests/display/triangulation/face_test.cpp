@@ -121,6 +121,9 @@ TEST(FaceTriangulation, CutsSmallFacesInAFixedOrder) {
         {"straight corner", {{0, 0}, {1, 0}, {2, 0}, {1, 1}}, kTrianglesAndQuads, {{1, 2, 3}, {3, 0, 1}}},
         {"all but straight", {{0, 0}, {1, -1e-8}, {2, 0}, {1, 1}}, kTriangles, {{1, 2, 3}, {3, 0, 1}}},
         {"small dart", {{0, 0}, {.001, .0005}, {0, .001}, {.0004, .0005}}, kTriangles, {{3, 0, 1}, {1, 2, 3}}},
+        {"small square", {{0, 0}, {1e-3, 0}, {1e-3, 1e-3}, {0, 1e-3}}, kTrianglesAndQuads, {{0, 1, 2, 3}}},
+        {"tiny square", {{0, 0}, {1e-4, 0}, {1e-4, 1e-4}, {0, 1e-4}}, kTrianglesAndQuads, {{0, 1, 2, 3}}},
+        {"tiny dart", {{0, 0}, {4e-5, 5e-5}, {1e-4, 5e-5}, {0, 1e-4}}, kTriangles, {{1, 2, 3}, {3, 0, 1}}},
         {"zig-zag", {{0, 0}, {2, 0}, {3, 1}, {2, 2}, {0, 2}}, kTriangles, {{4, 0, 1}, {4, 1, 2}, {3, 4, 2}}},
         {"one reflex corner", ell, kTriangles, {{1, 2, 3}, {0, 1, 3}, {3, 4, 5}, {3, 5, 0}}},
         {"no area", {{0, 0}, {1, 0}, {2, 0}}, kTriangles, {}},
@@ -193,6 +196,25 @@ TEST(FaceTriangulation, TilesStarsOfAnySize) {
         const Body body = sheet(outline);
         expectTiling(body, triangulated(body, kTriangles).pieces);
     });
+}
+
+TEST(FaceTriangulation, CutsARoundFaceIntoAZigZagHoweverFinelyItIsDivided) {
+    // The finer ones have every corner within the tolerance of its neighbours' chord, but none is straight.
+    const std::pair<int, double> kCases[] = {{64, 1}, {1000, 1}, {8000, 1}, {30000, 1}, {1000, 0.01}};
+    for (const auto& [count, radius] : kCases) {
+        SCOPED_TRACE(testing::Message() << count << "-gon of radius " << radius);
+        Outline outline;
+        for (int i = 0; i < count; ++i) outline.push_back(polar(radius, kTwoPi * i / count));
+        const Body body = sheet(outline);
+        const Numbers pieces = piecesOf(body, kTriangles);
+        ASSERT_EQ(pieces.size(), std::size_t(count - 2));
+        // A fan would put every triangle at one corner.
+        std::vector<int> piecesAtCorner(count);
+        for (const std::vector<int>& piece : pieces)
+            for (int corner : piece) ++piecesAtCorner[corner];
+        EXPECT_LE(std::ranges::max(piecesAtCorner), 3);
+        expectTiling(body, triangulated(body, kTriangles).pieces);
+    }
 }
 
 TEST(FaceTriangulation, TilesHugeFacesOnASmallStack) {

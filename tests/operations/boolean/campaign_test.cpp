@@ -7,27 +7,52 @@
 
 #include <iostream>
 #include <map>
+#include <sstream>
 
 namespace Trivolex {
 namespace {
 
 enum Outcome { kRight, kInvalid, kWrong };
 
-/// Where a case must only not be wrong, it may throw or give a body that holds details smaller than the tolerance.
-enum Demand { kMustBeRight, kMustNotBeWrong };
+/// What a campaign asks of its cases: none may be wrong nor invalid, and at most this share of them may throw.
+struct Demand {
+    double mostThrown;
+};
+/// Exact contact; near it, where a throw is honest but an invalid body is not; near it, where throws are already rare.
+constexpr Demand kMustBeRight{0}, kMayThrow{1}, kMayRarelyThrow{0.02};
 
-void runCampaign(int cases, const std::function<Outcome(Random&)>& runCase, Demand demand = kMustBeRight) {
+/// The groups that a case belongs to, such as the size of its nudge, for counts by group beside the totals. A case
+/// names them before it runs its Booleans, so that one that throws is counted there too.
+using Buckets = std::vector<std::string>;
+
+void runCampaign(int cases, const std::function<Outcome(Random&, Buckets&)>& runCase, Demand demand) {
     std::map<std::string, int> counts;
+    std::map<std::string, std::map<std::string, int>> countsByBucket;
     forEachSeed(cases, [&](Random& random) {
         Outcome outcome = kRight;
-        const ErrorCode code = codeThrownBy([&] { outcome = runCase(random); });
+        Buckets buckets;
+        const ErrorCode code = codeThrownBy([&] { outcome = runCase(random, buckets); });
         noteOutcome(code == eOk ? -outcome : code);
         const std::string names[] = {"right", "invalid", "wrong"};
         const std::string name = code == eOk ? names[outcome] : "threw " + std::to_string(code);
         ++counts[name];
-        EXPECT_TRUE(demand == kMustBeRight ? name == "right" : name != "wrong") << name;
+        for (const std::string& bucket : buckets) ++countsByBucket[bucket][name];
+        EXPECT_TRUE(name == "right" || (code != eOk && demand.mostThrown > 0)) << name;
     });
     std::cout << testing::PrintToString(counts) << '\n';
+    for (const auto& [bucket, inBucket] : countsByBucket)
+        std::cout << "  " << bucket << ": " << testing::PrintToString(inBucket) << '\n';
+    int run = 0, thrown = 0;
+    for (const auto& [name, count] : counts) {
+        run += count;
+        thrown += name.starts_with("threw") ? count : 0;
+    }
+    EXPECT_LE(thrown, demand.mostThrown * run) << "cases that threw";
+}
+
+void runCampaign(int cases, const std::function<Outcome(Random&)>& runCase, Demand demand = kMustBeRight) {
+    runCampaign(
+        cases, [&](Random& random, Buckets&) { return runCase(random); }, demand);
 }
 
 bool isSound(const Body& body, int level) { return structuralFault(body).empty() && body.isValid(level); }
@@ -160,10 +185,23 @@ TEST(BooleanCampaign, GeneralPosition) {
 
 // ---- Just off exact contact
 
+/// Between so many tolerances, evenly on a scale of logarithms.
+double nudgeSize(Random& random, double least, double most) {
+    return gEpsAbs * std::exp(random.between(std::log(least), std::log(most)));
+}
+
+/// The bucket of a nudge: from one power of ten tolerances to the next.
+std::string decadeOf(double size) {
+    const double low = std::pow(10, std::floor(std::log10(size / gEpsAbs)));
+    std::ostringstream name;
+    name << "nudge " << low << " to " << low * 10 << " gEpsAbs";
+    return name.str();
+}
+
 /// A shift along an axis, a shift in any direction, or a turn, by between so many tolerances. No point of the grid
 /// moves farther than `reach`.
 Transf3d nudge(Random& random, double least, double most, double& reach) {
-    const double size = gEpsAbs * std::exp(random.between(std::log(least), std::log(most)));
+    const double size = nudgeSize(random, least, most);
     reach = size * 2 * kGridSize;
     const int kind = random.integer(0, 2), axis = random.integer(0, 2);
     Vector3d direction = Vector3d::kNull;
@@ -207,7 +245,7 @@ TEST(NearContactCampaign, NoiseFarBelowTheToleranceDoesNoHarm) {
 
 TEST(NearContactCampaign, GridBoxes) {
     runCampaign(
-        2000, [](Random& random) { return nudgedGridSolids(random, 0.1, 100); }, kMustNotBeWrong);
+        2000, [](Random& random) { return nudgedGridSolids(random, 0.1, 100); }, kMayThrow);
 }
 
 TEST(NearContactCampaign, SlantedFaces) {
@@ -235,8 +273,282 @@ TEST(NearContactCampaign, SlantedFaces) {
         return judgeRoughly(resultWith(motion), enclosedVolume(resultWith(Transf3d::kIdentity)),
                             allowance(a, b, reach));
     };
-    runCampaign(2000, runCase, kMustNotBeWrong);
+    runCampaign(2000, runCase, kMayThrow);
 }
+
+// Three shapes that the grid does not make, each nudged off exact contact. Their volumes have closed forms in the
+// nudged position, so that a right result lies within what the tolerance lets the boundaries settle by.
+
+using Polygon2d = std::vector<Point2d>;
+
+double areaOf(const Polygon2d& polygon) {
+    double twice = 0;
+    for (std::size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++)
+        twice += polygon[j].x * polygon[i].y - polygon[i].x * polygon[j].y;
+    return twice / 2;
+}
+
+/// The part of a polygon inside a convex one that runs counter-clockwise, cut off along each side in turn.
+Polygon2d clipped(Polygon2d polygon, const Polygon2d& convex) {
+    for (std::size_t i = 0, j = convex.size() - 1; i < convex.size() && !polygon.empty(); j = i++) {
+        const Point2d a = convex[j], b = convex[i];
+        const auto height = [&](Point2d p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); };
+        Polygon2d kept;
+        for (std::size_t k = 0, m = polygon.size() - 1; k < polygon.size(); m = k++) {
+            const Point2d p = polygon[m], q = polygon[k];
+            const double hp = height(p), hq = height(q);
+            if ((hp < 0) != (hq < 0)) {
+                const double t = hp / (hp - hq);
+                kept.emplace_back(p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t);
+            }
+            if (hq >= 0) kept.push_back(q);
+        }
+        polygon = std::move(kept);
+    }
+    return polygon;
+}
+
+double overlapOf(double low1, double high1, double low2, double high2) {
+    return std::max(0.0, std::min(high1, high2) - std::max(low1, low2));
+}
+
+/// The part of a body behind a plane, face by face: each face cut off at the plane, with an apex on the plane so that
+/// the cut itself adds nothing. Shares nothing with the Boolean engine.
+double volumeBehind(const Body& body, const Plane& plane) {
+    const Point3d apex = plane.project(body.vertexList()->point());
+    double sum = 0;
+    for (const Face* face : facesOf(body)) {
+        const std::vector<Point3d> corners = cornersOf(face);
+        std::vector<Point3d> kept;
+        for (std::size_t k = 0, m = corners.size() - 1; k < corners.size(); m = k++) {
+            const double hp = plane.dist(corners[m]), hq = plane.dist(corners[k]);
+            if ((hp > 0) != (hq > 0)) kept.push_back(corners[m] + (corners[k] - corners[m]) * (hp / (hp - hq)));
+            if (hq <= 0) kept.push_back(corners[k]);
+        }
+        for (std::size_t k = 2; k < kept.size(); ++k)
+            sum += tripleProduct(kept[0] - apex, kept[k - 1] - apex, kept[k] - apex);
+    }
+    return sum / 6;
+}
+
+/// One of the three operations, either way round, judged against the volumes of the operands and of their common part.
+Outcome combineNudged(Random& random, Body& a, Body& b, double volumeA, double volumeB, double common,
+                      Buckets& buckets) {
+    const auto type = BoolOperType(random.integer(0, 2));
+    const bool swapped = random.integer(0, 1);
+    if (swapped) {
+        std::swap(a, b);
+        std::swap(volumeA, volumeB);
+    }
+    const char* const names[] = {"union", "subtraction", "intersection"};
+    buckets.push_back(names[type]);
+    const double volume = type == kUnion         ? volumeA + volumeB - common
+                          : type == kSubtraction ? volumeA - common
+                                                 : common;
+    const double slack = allowance(a, b, 0);
+    return judgeRoughly(a.boolOper(b, type, true, nullptr, false), volume, slack);
+}
+
+/// Two cylinders of equal radius on one axis, one turned about it so that its corners move by the nudge. Their ends are
+/// flush or apart.
+Outcome twistedCylinders(Random& random, Buckets& buckets) {
+    const double size = nudgeSize(random, 0.1, 100);
+    buckets.push_back(decadeOf(size));
+    constexpr int kApprox[] = {6, 8, 12, 16, 24, 32};
+    const int approx = kApprox[random.integer(0, 5)];
+    const double radius = random.between(0.5, 5);
+    const double length = random.between(1, 4);
+    const bool flushStart = random.integer(0, 1);
+    const double start = flushStart ? 0 : random.between(-0.5, 0.4) * length;
+    const bool flushEnd = random.integer(0, 1);
+    const double end = flushEnd ? length : random.between(0.6, 1.5) * length;
+    const double turn = (random.integer(0, 1) ? 1 : -1) * size / radius;
+    const Transf3d motion = motionOrNone(random);
+
+    Body a = Body::cylinder(lineAlong({0, 0, 0}, {0, 0, length}), radius, approx);
+    Body b = Body::cylinder(lineAlong({0, 0, start}, {0, 0, end - start}), radius, approx);
+    b.rotate(lineAlong({0, 0, 0}, {0, 0, 1}), turn);
+    a *= motion;
+    b *= motion;
+    // The cylinders' corners lie on the circle. Which way the turn goes does not matter: the polygon is its own mirror
+    // image.
+    Polygon2d section, turned;
+    for (int k = 0; k < approx; ++k) {
+        section.emplace_back(radius * std::cos(kTwoPi * k / approx), radius * std::sin(kTwoPi * k / approx));
+        turned.emplace_back(radius * std::cos(kTwoPi * k / approx + turn),
+                            radius * std::sin(kTwoPi * k / approx + turn));
+    }
+    const double area = areaOf(section);
+    return combineNudged(random, a, b, area * length, area * (end - start),
+                         areaOf(clipped(section, turned)) * overlapOf(0, length, start, end), buckets);
+}
+
+/// A faceted ball on its pole or on one of its facets, on top of a slab, sunk into it or lifted off it by the nudge.
+Outcome ballOnSlab(Random& random, Buckets& buckets) {
+    const double size = nudgeSize(random, 0.1, 100);
+    buckets.push_back(decadeOf(size));
+    const bool sunk = random.integer(0, 1);
+    buckets.push_back(sunk ? "sunk" : "lifted");
+    constexpr int kApprox[] = {6, 8, 12, 16, 24};
+    const int approx = kApprox[random.integer(0, 4)];
+    const double radius = random.between(0.2, 2);
+    Body ball = Body::sphere(Point3d::kNull, radius, approx);
+    if (random.integer(0, 1)) {
+        const std::vector<Face*> faces = snapshot(facesOf(ball));
+        const Vector3d down(0, 0, -1),
+            normal = faces[random.integer(0, static_cast<int>(faces.size()) - 1)]->plane().normal;
+        if (const Vector3d axis = normal * down; !axis.isNull())
+            ball.rotate(lineAlong(Point3d::kNull, axis), std::acos(std::clamp(normal % down, -1.0, 1.0)));
+    }
+    double lowest = kMaxReal;
+    for (const Vertex* vertex : verticesOf(ball)) lowest = std::min(lowest, vertex->point().z);
+    ball.translate({0, 0, (sunk ? -size : size) - lowest});
+    const double margin = random.between(0.05, 1);
+    const double depth = random.between(0.05, 0.5);
+    Body slab = boxBetween({-radius - margin, -radius - margin, -depth}, {radius + margin, radius + margin, 0});
+
+    const double volumeBall = enclosedVolume(ball), common = volumeBehind(ball, Plane({0, 0, 1}, 0));
+    const double volumeSlab = sqr(2 * (radius + margin)) * depth;
+    const Transf3d motion = motionOrNone(random);
+    ball *= motion;
+    slab *= motion;
+    return combineNudged(random, ball, slab, volumeBall, volumeSlab, common, buckets);
+}
+
+/// Two boxes side by side, the second moved off the first's face by the nudge along a direction that slants to it,
+/// the two of them under any rotation.
+Outcome boxesSideBySide(Random& random, Buckets& buckets) {
+    const double size = nudgeSize(random, 0.1, 100);
+    buckets.push_back(decadeOf(size));
+    const Point3d highA{double(random.integer(1, 3)), double(random.integer(1, 3)), double(random.integer(1, 3))};
+    const Point3d lowB{highA.x, double(random.integer(-1, 2)), double(random.integer(-1, 2))};
+    const Point3d highB =
+        lowB + Vector3d{double(random.integer(1, 3)), double(random.integer(1, 3)), double(random.integer(1, 3))};
+    const Vector3d shift = random.direction() * size;
+    const Transf3d motion = random.motion(3);
+
+    Body a = boxBetween(Point3d::kNull, highA) * motion, b = boxBetween(lowB, highB).translate(shift) * motion;
+    double common = 1;
+    for (int axis = 0; axis < 3; ++axis)
+        common *= overlapOf(0, highA[axis], lowB[axis] + shift[axis], highB[axis] + shift[axis]);
+    const Vector3d sizeB = highB - lowB;
+    return combineNudged(random, a, b, highA.x * highA.y * highA.z, sizeB.x * sizeB.y * sizeB.z, common, buckets);
+}
+
+TEST(NearContactCampaign, TwistedCoaxialCylinders) { runCampaign(1000, twistedCylinders, kMayThrow); }
+
+TEST(NearContactCampaign, BallOnASlab) { runCampaign(1000, ballOnSlab, kMayThrow); }
+
+TEST(NearContactCampaign, BoxesSideBySide) { runCampaign(1000, boxesSideBySide, kMayRarelyThrow); }
+
+// ---- Imported coordinates
+
+/// Where a plan lies and how its coordinates were rounded, as exchange files and typed dimensions give them: the
+/// origin of the plan, its turn about the vertical, and the decimal step of every coordinate in metres.
+struct Site {
+    Point3d origin;
+    double angle;
+    double perMetre;  // a power of ten, so that a rounded number is the one nearest to its decimal
+
+    double rounded(double value) const { return std::round(value * perMetre) / perMetre; }
+    /// The world point of a point in the plan's own axes: x along the host, y across it, z up.
+    Point3d place(const Point3d& local) const {
+        const double c = std::cos(angle), s = std::sin(angle);
+        return {rounded(origin.x + c * local.x - s * local.y), rounded(origin.y + s * local.x + c * local.y),
+                rounded(origin.z + local.z)};
+    }
+};
+
+/// An upright prism on a rectangle of the plan, as the rounded corners of its base and the height of its top.
+struct Prism {
+    std::vector<Point3d> base;  // counter-clockwise seen from above
+    double top;
+
+    Prism(const Site& site, const Point3d& low, const Point3d& high)
+        : base{site.place(low), site.place({high.x, low.y, low.z}), site.place({high.x, high.y, low.z}),
+               site.place({low.x, high.y, low.z})},
+          top(site.place(high).z) {}
+
+    Body body() const { return Body::extrusion(base.data(), nullptr, 4, Vector3d::kNull, {0, 0, top - base[0].z}); }
+    /// Taken from a point near it, which at survey coordinates keeps every digit.
+    Polygon2d plan(const Point3d& from) const {
+        Polygon2d plan;
+        for (const Point3d& corner : base) plan.emplace_back(corner.x - from.x, corner.y - from.y);
+        return plan;
+    }
+};
+
+/// From the corners alone: the overlap of the plans times that of the heights.
+double commonVolume(const Prism& a, const Prism& b, const Point3d& from) {
+    const double height = overlapOf(a.base[0].z - from.z, a.top - from.z, b.base[0].z - from.z, b.top - from.z);
+    return height > 0 ? areaOf(clipped(a.plan(from), b.plan(from))) * height : 0;
+}
+
+/// Where an opening ends at one side of the host: on the host's face, beyond it, or short of it as the back of a niche.
+enum OpeningEnd { kFlush, kBeyond, kShort };
+
+/// The span of an opening across a host of this size, ending at both sides as given.
+std::pair<double, double> spanAcross(Random& random, double size, OpeningEnd lowEnd, OpeningEnd highEnd) {
+    const double beyondLow = random.between(0.005, 0.1);
+    const double beyondHigh = random.between(0.005, 0.1);
+    const double low = lowEnd == kFlush ? 0 : lowEnd == kBeyond ? -beyondLow : size * random.between(0.1, 0.45);
+    const double high = highEnd == kFlush    ? size
+                        : highEnd == kBeyond ? size + beyondHigh
+                                             : size * random.between(0.55, 0.9);
+    return {low, high};
+}
+
+/// A wall, whose thickness lies across the plan, or a slab, whose thickness is upright, with openings cut across the
+/// thickness at separate places along its length: flush with both faces, beyond them, or niches. The other side of an
+/// opening lies inside the host, or on or beyond one of its faces, as a door, a notch at the top or at the edge of a
+/// slab. The openings never meet, so each cut takes what the opening has in common with the uncut host. That volume
+/// comes from the rounded corners themselves, so a right result may differ from it only by what the tolerance lets the
+/// boundaries settle by.
+Outcome cutOpenings(Random& random, Buckets& buckets) {
+    constexpr double kPerMetre[] = {1e6, 1e5, 1e4, 1e3};
+    const char* const kRoundings[] = {"rounded to 1e-6", "rounded to 1e-5", "rounded to 1e-4", "rounded to 1e-3"};
+    const int rounding = random.integer(0, 3);
+    const bool survey = random.integer(0, 1), isWall = random.integer(0, 1);
+    buckets = {kRoundings[rounding], survey ? "at survey coordinates" : "at the origin", isWall ? "walls" : "slabs"};
+    const Site site{survey ? Point3d(5e5, 6e6, 100) : Point3d::kNull, random.between(0, kTwoPi), kPerMetre[rounding]};
+
+    // The host runs along x; `thick` is the axis of its thickness, `other` the one left.
+    const int thick = isWall ? 1 : 2, other = 3 - thick;
+    Point3d size = Point3d::kNull;
+    size[thick] = isWall ? random.between(0.1, 0.5) : random.between(0.15, 0.4);
+    size[other] = isWall ? random.between(2.4, 3.5) : random.between(2, 6);
+    std::vector<std::pair<double, double>> spans;
+    double along = random.between(0.1, 0.8);
+    for (int openings = isWall ? 10 : 5; openings > 0; --openings) {
+        const double width = random.between(0.3, 1.2);
+        spans.emplace_back(along, along + width);
+        along += width + random.between(0.1, 0.8);
+    }
+    size.x = along;
+    const Prism host(site, Point3d::kNull, size);
+    const Point3d from = site.place(Point3d::kNull);
+
+    Body body = host.body();
+    for (const auto& [start, end] : spans) {
+        Point3d low(start, 0, 0), high(end, 0, 0);
+        const auto lowEnd = OpeningEnd(random.integer(0, 2));
+        const auto highEnd = OpeningEnd(random.integer(0, lowEnd == kShort ? 1 : 2));
+        std::tie(low[thick], high[thick]) = spanAcross(random, size[thick], lowEnd, highEnd);
+        const int side = random.integer(0, 4);  // inside, or flush or beyond at the low face, or at the high one
+        std::tie(low[other], high[other]) =
+            spanAcross(random, size[other], side == 0 || side > 2 ? kShort : OpeningEnd(side - 1),
+                       side < 3 ? kShort : OpeningEnd(side - 3));
+        const Prism opening(site, low, high);
+        const double before = enclosedVolume(body), removed = commonVolume(host, opening, from);
+        const Body cutter = opening.body();
+        const double slack = allowance(body, cutter, 0);
+        body -= cutter;
+        if (const Outcome outcome = judgeRoughly(body, before - removed, slack)) return outcome;
+    }
+    return kRight;
+}
+
+TEST(ImportedCoordinatesCampaign, OpeningsInWallsAndSlabs) { runCampaign(200, cutOpenings, kMayThrow); }
 
 // ---- Sections and interference
 

@@ -1,0 +1,29 @@
+// The validity check's tests of one face, for operations that must check the faces they changed.
+#pragma once
+
+#include "model/surgery.h"
+
+#include <functional>
+
+namespace Trivolex {
+
+/// Whether two faces lie back to back, their normals opposite within the tolerance.
+bool areFoldedTogether(const Face* a, const Face* b);
+
+/// Whether the members of the half-edge's partner ring pair up end to end, agree in their flags, and hold no two faces
+/// folded back onto each other; a bridge must also lie between coplanar faces.
+bool isSoundRing(const Edge* edge);
+
+/// Whether the check accepts a body that encloses this volume, as its loops' corners give it: more than a cube of the
+/// tolerance's side, with the sign of the body.
+bool isSoundVolume(const Body& body, double volume);
+
+/// Whether a face whose links are known to end passes the validity check's tests of a face at level 1: three sides or
+/// more, an area, no side of zero length, flat within the tolerance and not crossing itself, and partner rings that
+/// are sound, or would be once ordered about their edges. The face was sound before it changed within the region, and
+/// only there are its sides searched, its rings checked and its area measured.
+/// A ring of more than two is checked only where all its faces are among those that `isChanged` names.
+bool passesFaceTests(const Face* face, const Interval3d& changed, SideScratch& scratch,
+                     const std::function<bool(const Face*)>& isChanged);
+
+}  // namespace Trivolex
