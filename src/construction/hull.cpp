@@ -24,6 +24,10 @@ std::vector<Point3d> distinctPoints(std::span<const Point3d> points) {
     return distinct;
 }
 
+// Each vertex of the hull holds the number of its point in its index slot.
+int pointOf(const Vertex* vertex) { return vertex->index.number(); }
+void givePoint(const Vertex* vertex, int point) { vertex->index.setNumber(point); }
+
 class Cloud {
 public:
     explicit Cloud(std::vector<Point3d> points)
@@ -131,8 +135,7 @@ private:
         const Hinge hinge{edge->point(), along * inward, inward, tolerance_};
         const std::optional<int> c = pivot(cloud_, hinge);
         const auto isBeyond = [&](int i) { return hinge.canMeet(hinge.bearingOf(cloud_[i])); };
-        return c && addFaceThrough({endOf(edge)->index.number(), edge->vertex()->index.number(), *c}, isBeyond) &&
-               !isFree(edge);
+        return c && addFaceThrough({pointOf(endOf(edge)), pointOf(edge->vertex()), *c}, isBeyond) && !isFree(edge);
     }
 
     /// The face in the plane of a triangle, which takes in the accepted points of that plane.
@@ -154,7 +157,7 @@ private:
     Vertex* vertexAt(int point) {
         if (!vertices_[point]) {
             vertices_[point] = new Vertex(cloud_[point], &body_);
-            vertices_[point]->index.setNumber(point);
+            givePoint(vertices_[point], point);
         }
         return vertices_[point];
     }
@@ -198,12 +201,12 @@ Body wrap(const Cloud& cloud) {
 /// A finer tolerance keeps corners that by the model's own lie on the way between their neighbours, and the hull then
 /// touches itself there. Bars these, but not their neighbours, and returns whether there were any.
 bool barStraightCorners(const Body& hull, Cloud& cloud) {
-    const auto isBarred = [&](const Edge* edge) { return cloud.isBarred(edge->vertex()->index.number()); };
+    const auto isBarred = [&](const Edge* edge) { return cloud.isBarred(pointOf(edge->vertex())); };
     bool found = false;
     for (const Edge* edge : edgesOf(hull)) {
         if (isBarred(edge->prev()) || isBarred(edge->next())) continue;
         if (!isStraightCorner(edge->prev()->point(), edge->point(), endPointOf(edge), gEpsAbs)) continue;
-        cloud.bar(edge->vertex()->index.number());
+        cloud.bar(pointOf(edge->vertex()));
         found = true;
     }
     return found;

@@ -1,14 +1,8 @@
 #include "construction/morphing_steps.h"
 #include "geometry/out_of_memory.h"
+#include "model/flag_bits.h"
 
 namespace Trivolex {
-namespace {
-
-// Left on the edges of an intermediate profile.
-constexpr Flags kEdgeSplitInserted = bit(30);  // starts at none of the caller's entries
-constexpr Flags kEdgeSplitApprox = bit(29);    // belongs to a run with kMorphingMapApproxEdges
-
-}  // namespace
 
 void makeIndexToEdgeMap(int count, const Body& body, const MorphingMap& map, Darray& edges) try {
     edges.init();

@@ -3,12 +3,11 @@
 #include "construction/sweep_profile.h"
 #include "geometry/out_of_memory.h"
 #include "geometry/valid_numbers.h"
+#include "model/flag_bits.h"
 #include "model/lists.h"
 
 namespace Trivolex {
 namespace {
-
-constexpr Flags kFacePipeInnerCap = bit(29);  // has given its loop to the outer cap
 
 /// Makes the loop of an inner cap, which faces the other way, a hole in the outer one.
 void pierceCap(Face* outer, Face* inner) {

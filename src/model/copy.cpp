@@ -16,6 +16,9 @@ Shape* copyOf(const Shape* shape) {
     return shape ? shape->scratch.template as<Shape>() : nullptr;
 }
 
+/// A vertex names its copy in its index slot, and everything else in its scratch slot.
+Vertex* copyOf(const Vertex* vertex) { return vertex->index.as<Vertex>(); }
+
 void copyVertices(const Body& source, Body& target) {
     ListAppender<Vertex> append(target);
     for (const Vertex* vertex : verticesOf(source)) {
@@ -29,8 +32,7 @@ void copyLoop(const Face* source, Face* target) {
     target->setEdgeLoop(nullptr);
     for (const Edge* edge : loopOf(source)) {
         const Edge* copiedPartner = firstOf(partnersOf(edge), copyOf<Edge>);
-        auto* copy =
-            new Edge(edge->vertex()->index.as<Vertex>(), target, nullptr, copyOf(copiedPartner), copyOf(edge->curve()));
+        auto* copy = new Edge(copyOf(edge->vertex()), target, nullptr, copyOf(copiedPartner), copyOf(edge->curve()));
         copy->setFlags(edge->flags());
         copy->setColor(edge->color(), false);
         edge->scratch.set(copy);

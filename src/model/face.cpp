@@ -1,6 +1,7 @@
 // A face's loop, its caches and its planar geometry.
 #include "geometry/planar.h"
 #include "geometry/polygon_sides.h"
+#include "model/flag_bits.h"
 #include "model/surgery.h"
 
 namespace Trivolex {
@@ -43,7 +44,6 @@ void Face::setColor(Color color, bool edgesToo, bool partnersToo) {
 }
 
 void Face::paint(const Body& body, Color color, bool stopAtApprox, bool stopAtBridge) {
-    constexpr Flags kFacePainted = bit(31);
     const auto spreads = [&](const Edge*, const Edge* partner) {
         return (partner->isApprox() && !stopAtApprox) || (partner->isBridge() && !stopAtBridge);
     };

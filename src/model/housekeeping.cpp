@@ -1,4 +1,5 @@
 // Flags, colours, caches and deletions over a whole body.
+#include "model/flag_bits.h"
 #include "model/lists.h"
 
 namespace Trivolex {
@@ -65,20 +66,19 @@ void Body::deleteEmptyFaces() {
 }
 
 void Body::deleteUnusedVerticesSurfacesCurves() {
-    constexpr Flags kUnused = 0x1f;
-    setVertexFlags(kOn, kUnused);
-    setSurfaceFlags(kOn, kUnused);
-    setCurveFlags(kOn, kUnused);
+    setVertexFlags(kOn, kUnusedEntity);
+    setSurfaceFlags(kOn, kUnusedEntity);
+    setCurveFlags(kOn, kUnusedEntity);
     for (const Face* face : facesOf(*this)) {
-        if (face->surface()) face->surface()->setFlagOff(kUnused);
+        if (face->surface()) face->surface()->setFlagOff(kUnusedEntity);
         for (const Edge* edge : loopOf(face)) {
-            edge->vertex()->setFlagOff(kUnused);
-            if (edge->curve()) edge->curve()->setFlagOff(kUnused);
+            edge->vertex()->setFlagOff(kUnusedEntity);
+            if (edge->curve()) edge->curve()->setFlagOff(kUnusedEntity);
         }
     }
-    deleteMarkedVertices(kUnused);
-    deleteMarkedSurfaces(kUnused);
-    deleteMarkedCurves(kUnused);
+    deleteMarkedVertices(kUnusedEntity);
+    deleteMarkedSurfaces(kUnusedEntity);
+    deleteMarkedCurves(kUnusedEntity);
 }
 
 void Body::deleteFaceIntervals() const {

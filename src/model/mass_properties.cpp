@@ -1,5 +1,6 @@
 // Integrals over faces and bodies. Each loop is a fan of triangles, in which bridges cancel.
 #include "model/mass_properties.h"
+#include "model/flag_bits.h"
 #include "model/traversal.h"
 
 namespace Trivolex {
@@ -48,7 +49,6 @@ void Body::massProperties(double& area, double& volume, Point3d& centroid, Point
 
 void Face::massProperties(const Body& body, bool approxEdgesBound, bool bridgeEdgesBound, double& perimeter,
                           double& area, Point3d& centroid) const {
-    constexpr Flags kFaceMeasured = bit(31);
     const auto isInner = [&](const Edge* side, const Edge* /*partner*/ = nullptr) {
         return (side->isApprox() && !approxEdgesBound) || (side->isBridge() && !bridgeEdgesBound);
     };

@@ -2,12 +2,11 @@
 #include <trivolex/callbacks.h>
 
 #include "geometry/out_of_memory.h"
+#include "model/flag_bits.h"
 #include "model/traversal.h"
 
 namespace Trivolex {
 namespace {
-
-constexpr Flags kFaceAbsorbed = bit(31);
 
 bool haveEqualSurfaces(const Face* a, const Face* b) {
     return a->surface() && b->surface() ? a->surface()->isEqual(b->surface()) : a->surface() == b->surface();

@@ -1,16 +1,23 @@
 // The edges and corners that a person sees, whatever seams and extra vertices the representation has.
 #include "geometry/out_of_memory.h"
+#include "model/flag_bits.h"
 #include "model/traversal.h"
 
 namespace Trivolex {
 namespace {
 
-constexpr Flags kEdgeVisited = bit(31);
-constexpr Flags kEdgeInRun = bit(30);
-constexpr Flags kVertexVisited = bit(31);
-constexpr Flags kVertexPassedThrough = bit(30);  // just two real edges meet, in a straight line; scratch holds one
-constexpr Flags kVertexOnBridgesOnly = bit(29);
 constexpr Flags kVertexIsNoCorner = kVertexPassedThrough | kVertexOnBridgesOnly;
+
+// A vertex passed through holds one of the two half-edges that leave it in its scratch slot, and that one the other.
+void noteWaysOn(const Vertex* vertex, Edge* one, Edge* other) {
+    vertex->scratch.set(one);
+    one->scratch.set(other);
+    other->scratch.clear();
+}
+std::pair<Edge*, Edge*> waysOn(const Vertex* vertex) {
+    Edge* const one = vertex->scratch.as<Edge>();
+    return {one, one->scratch.as<Edge>()};
+}
 
 void markPhysicalVertices(const Body& body) {
     body.setEdgeFlags(kOff, kEdgeVisited | kEdgeInRun);
@@ -33,16 +40,14 @@ void markPhysicalVertices(const Body& body) {
         const Vector3d one = around[0]->vector(), other = around[1]->vector();
         if (one % other >= 0 || !one.isParallel(other)) continue;
         vertex->setFlagOn(kVertexPassedThrough);
-        vertex->scratch.set(around[0]);
-        around[0]->scratch.set(around[1]);
-        around[1]->scratch.clear();
+        noteWaysOn(vertex, around[0], around[1]);
     }
 }
 
 /// The half-edge that goes straight on from the end of this one, or null at a corner.
 Edge* continuationOf(const Edge* edge) {
     if (endOf(edge)->isFlagOff(kVertexPassedThrough)) return nullptr;
-    Edge *one = endOf(edge)->scratch.as<Edge>(), *other = one->scratch.as<Edge>();
+    const auto [one, other] = waysOn(endOf(edge));
     return edge->hasPartner(one) ? other : edge->hasPartner(other) ? one : nullptr;
 }
 

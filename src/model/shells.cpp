@@ -4,15 +4,13 @@
 
 #include <unordered_map>
 
+#include "model/flag_bits.h"
 #include "model/lists.h"
 
 namespace Trivolex {
 namespace {
 
 using Shell = std::vector<Face*>;
-
-constexpr Flags kFaceIsCandidate = bit(31);
-constexpr Flags kFaceReached = bit(30);
 
 bool liesInCandidate(const Edge* edge) { return edge->face()->isFlagOn(kFaceIsCandidate); }
 
@@ -113,10 +111,11 @@ public:
 private:
     static constexpr int kUnused = -1;
 
+    // A face holds the number of its shell in its id slot, and anything else the last shell that uses it in its
+    // scratch slot, or kUnused.
     int ownerOf(const Face* face) const { return face->id.number(); }
-    int ownerOf(const auto* entity) const {
-        return entity->scratch.number() == kUnused ? staying_ : entity->scratch.number();
-    }
+    static int claimOn(const auto* entity) { return entity->scratch.number(); }
+    int ownerOf(const auto* entity) const { return claimOn(entity) == kUnused ? staying_ : claimOn(entity); }
 
     void findOwners() const {
         const auto reset = [](auto entities) {
@@ -127,7 +126,7 @@ private:
         reset(curvesOf(source_));
         for (const Face* face : facesOf(source_)) {
             const auto claim = [&](const auto* entity) {
-                if (entity) entity->scratch.setNumber(std::max(entity->scratch.number(), ownerOf(face)));
+                if (entity) entity->scratch.setNumber(std::max(claimOn(entity), ownerOf(face)));
             };
             claim(face->surface());
             for (const Edge* edge : loopOf(face)) {

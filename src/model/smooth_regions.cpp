@@ -1,12 +1,11 @@
 // Which facets form one smooth surface, and the edge flags that say so.
 #include "geometry/out_of_memory.h"
+#include "model/flag_bits.h"
 #include "model/lists.h"
 #include "model/surgery.h"
 
 namespace Trivolex {
 namespace {
-
-constexpr Flags kFaceGrouped = bit(31);
 
 /// Gives a new surface to each region of at least minFaces plain faces, and returns those faces.
 std::vector<Face*> groupPlainFaces(Body& body, int minFaces, auto isSmoothAcross) {

@@ -1,11 +1,10 @@
 // Moving a body through space and turning it inside out.
 #include "geometry/valid_numbers.h"
+#include "model/flag_bits.h"
 #include "model/traversal.h"
 
 namespace Trivolex {
 namespace {
-
-constexpr Flags kShapeReplaced = bit(31);  // on a surface or curve whose scratch slot points to its stand-in
 
 /// Returns whether some surface or curve lost its shape and was given a stand-in.
 template <class StandIn>

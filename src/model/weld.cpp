@@ -4,6 +4,7 @@
 
 #include "geometry/skew_order.h"
 #include "model/edge_index.h"
+#include "model/flag_bits.h"
 
 namespace Trivolex {
 namespace {
@@ -46,10 +47,12 @@ bool emptyBackToBackFaces(const Body& body) {
     return found;
 }
 
+/// A vertex welded away holds the one that replaces it in its index slot.
+Vertex* replacementOf(const Vertex* vertex) { return vertex->index.as<Vertex>(); }
+
 }  // namespace
 
 std::vector<Vertex*> weldVertices(Body& body) {
-    constexpr Flags kVertexWelded = bit(31);  // its index slot holds the vertex that replaces it
     std::vector<Vertex*> kept;
     SkewOrder<Vertex*>(verticesOf(body), &Vertex::point).weld([&](const auto& entry, const auto* survivor) {
         entry.item->setFlag(kVertexWelded, survivor);
@@ -61,7 +64,7 @@ std::vector<Vertex*> weldVertices(Body& body) {
 
     for (Edge* edge : edgesOf(body)) {
         if (edge->vertex()->isFlagOff(kVertexWelded)) continue;
-        edge->setVertex(edge->vertex()->index.as<Vertex>());
+        edge->setVertex(replacementOf(edge->vertex()));
         edge->face()->modified();
     }
     body.deleteMarkedVertices(kVertexWelded);

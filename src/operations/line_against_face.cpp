@@ -7,6 +7,9 @@
 namespace Trivolex {
 namespace {
 
+/// The head of a face's chain under FaceLoops::kChained.
+Edge* chainOf(const Face* face) { return face->id.as<Edge>(); }
+
 /// What a point in the plane of a face lies on, in the codes of a ray that starts there.
 struct Contact {
     RayBodyIntersection kind = kRayMisses;
@@ -22,7 +25,7 @@ public:
 
     Contact classify(IndexedFace target, FaceLoops loops) {
         const auto [face, tree] = target;
-        Edge* const chain = loops == FaceLoops::kChained ? face->id.as<Edge>() : nullptr;
+        Edge* const chain = loops == FaceLoops::kChained ? chainOf(face) : nullptr;
         const auto contact = chain ? addChain(chain) : tree ? addSides(*tree) : addLoop(face->edgeLoop());
         return contact.value_or(isOdd_ ? Contact{kRayStartsOnFace, const_cast<Face*>(face)} : Contact{});
     }

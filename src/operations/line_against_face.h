@@ -2,6 +2,7 @@
 #pragma once
 
 #include "geometry/box_tree.h"
+#include "model/flag_bits.h"
 #include "model/traversal.h"
 
 #include <trivolex/operations.h>
@@ -28,9 +29,6 @@ enum class FaceLoops {
     /// at least one half-edge of every piece. A face with an empty chain has its own loop.
     kChained,
 };
-
-/// The work mark of FaceLoops::kChained.
-inline constexpr Flags kEdgeLoopWalked = 0x20;
 
 /// The sides of a face's own loop, with a tree over their images under its PlaneProjection.
 struct SideTree {

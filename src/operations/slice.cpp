@@ -4,16 +4,18 @@
 #include "geometry/out_of_memory.h"
 #include "geometry/planar.h"
 #include "geometry/valid_numbers.h"
+#include "model/flag_bits.h"
 #include "operations/line_against_face.h"
 
 namespace Trivolex {
 namespace {
 
-constexpr Flags kFaceInPlane = bit(30);
-constexpr Flags kEdgeSliced = bit(31);  // the geometric edge lies in the plane and has had its turn
-
 constexpr int kNone = -1;
 constexpr double kNearlyParallelSqrd = sqr(1e-3);
+
+// Each half-edge of a cut face holds in its scratch slot the number of the point where it crosses the plane, or kNone.
+int crossingOf(const Edge* edge) { return edge->scratch.number(); }
+void setCrossing(const Edge* edge, int point) { edge->scratch.setNumber(point); }
 
 /// The points in which vertices and edges meet the plane, numbered in the order in which they are found.
 class SectionPoints {
@@ -126,7 +128,7 @@ private:
             }
             cutFaces.push_back(face);
             for (Edge* edge : loopOf(face)) {
-                edge->scratch.setNumber(kNone);
+                setCrossing(edge, kNone);
                 edge->setFlagOff(kEdgeSliced);
             }
         }
@@ -185,12 +187,12 @@ private:
     }
 
     int crossingPointOf(const Edge* edge) {
-        if (edge->scratch.number() == kNone) {
+        if (crossingOf(edge) == kNone) {
             const double start = startOf(edge).height, end = startOf(edge->next()).height;
             const int point = points_.add(pointAlong(edge, start / (start - end)), false);
-            for (const Edge* member : ringOf(edge)) member->scratch.setNumber(point);
+            for (const Edge* member : ringOf(edge)) setCrossing(member, point);
         }
-        return points_.resolve(edge->scratch.number());
+        return points_.resolve(crossingOf(edge));
     }
 
     /// An edge in the plane is part of an outline if the solid lies on just one side of it.

@@ -4,6 +4,7 @@
 #include "geometry/box_tree.h"
 #include "geometry/skew_order.h"
 #include "model/edge_index.h"
+#include "model/flag_bits.h"
 #include "model/lists.h"
 #include "model/surgery.h"
 #include "model/weld.h"
@@ -13,11 +14,14 @@
 namespace Trivolex {
 namespace {
 
-constexpr Flags kFaceCollapsed = 0x1f;  // takes in the lasting flags, which no stitched face keeps
-constexpr Flags kFaceOriented = bit(31);
-constexpr Flags kEdgeRingAdopted = bit(31);  // all faces around the edge are oriented
-
 using FaceList = std::vector<Face*>;
+
+// While shells are oriented, each face holds the number of its shell in its id slot.
+int shellOf(const Face* face) { return face->id.number(); }
+void putInShell(const Face* face, int shell) { face->id.setNumber(shell); }
+
+// While rims are found, the vertex at the end of a free edge holds that edge in its scratch slot.
+Edge* freeEdgeInto(const Vertex* vertex) { return vertex->scratch.as<Edge>(); }
 
 // ---- Joining
 
@@ -110,7 +114,7 @@ std::vector<FaceList> orientFacesAlike(Body& body) {
         seed->setFlagOn(kFaceOriented);
         FaceList& shell = shells.emplace_back(1, seed);
         for (std::size_t i = 0; i < shell.size(); ++i) {
-            shell[i]->id.setNumber(static_cast<int>(shells.size()) - 1);
+            putInShell(shell[i], static_cast<int>(shells.size()) - 1);
             for (const Edge* edge : loopOf(shell[i])) adoptNeighbours(edge, shell);
         }
     }
@@ -158,7 +162,7 @@ void turnCavitiesInward(std::vector<Body>& shells) {
 
 /// Leaves the faces grouped by shell, behind the caps.
 void orientShells(Body& body, std::vector<FaceList> shells, const FaceList& caps) {
-    for (Face* cap : caps) shells[cap->id.number()].push_back(cap);
+    for (Face* cap : caps) shells[shellOf(cap)].push_back(cap);
     turnCavitiesInward(BorrowedShells(body, shells).bodies());
     body.setFaceList(unlinkIf(body.faceList(), std::not_fn(marked(kFaceOriented)), [](Face*) {}));
     for (Face* cap : caps) body.addFace(cap);
@@ -171,7 +175,7 @@ std::vector<std::vector<Edge*>> findRims(const Body& body) {
     std::vector<Edge*> freeEdges;
     for (const Vertex* vertex : verticesOf(body)) vertex->scratch.clear();
     for (Edge* edge : edgesOf(body)) {
-        if (!isFree(edge) || endOf(edge)->scratch.as<Edge>()) continue;
+        if (!isFree(edge) || freeEdgeInto(endOf(edge))) continue;
         endOf(edge)->scratch.set(edge);
         freeEdges.push_back(edge);
     }
@@ -179,11 +183,11 @@ std::vector<std::vector<Edge*>> findRims(const Body& body) {
     std::vector<std::vector<Edge*>> rims;
     for (const Edge* first : freeEdges) {
         const Vertex* const start = endOf(first);
-        if (!start->scratch.as<Edge>()) continue;
+        if (!freeEdgeInto(start)) continue;
         std::vector<Edge*>& rim = rims.emplace_back();
         for (const Vertex* at = start; rim.empty() || at != start; at = rim.back()->vertex()) {
-            if (!at->scratch.as<Edge>()) return {};
-            rim.push_back(at->scratch.as<Edge>());
+            if (!freeEdgeInto(at)) return {};
+            rim.push_back(freeEdgeInto(at));
             at->scratch.clear();
         }
     }
@@ -200,7 +204,7 @@ FaceList capHoles(Body& body) {
         for (const Edge* edge : rim)
             (new Edge(endOf(edge), cap, nullptr, nullptr, nullptr))->setColor(edge->color(), false);
         if (!cap->isPlanar()) return {};
-        cap->id = rim.front()->face()->id;
+        putInShell(cap, shellOf(rim.front()->face()));
     }
 
     pending.init(false);

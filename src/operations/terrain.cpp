@@ -13,6 +13,11 @@ using Walls = std::vector<Edge*>;
 Edge* baseOf(const Edge* up) { return up->prev(); }
 Edge* downOf(const Edge* up) { return up->prev()->prev(); }
 
+// While the walls go up, a vertex of the sheet holds the vertex of the base below it in its index slot. While they are
+// joined, the vertex that keys a ring of vertical half-edges holds the latest of them in its scratch slot.
+Vertex* footOf(const Vertex* top) { return top->index.as<Vertex>(); }
+Edge* latestVerticalAt(const Vertex* key) { return key->scratch.as<Edge>(); }
+
 void turnUpward(Body& body) {
     for (Face* face : facesOf(body))
         if (face->plane().normal.z < 0) face->negate();
@@ -38,9 +43,8 @@ Walls hangWalls(Body& body, double height) {
         vertex->index.clear();
     }
     const auto below = [&](const Vertex* top) {
-        if (!top->index.as<Vertex>())
-            top->index.set(new Vertex({top->point().x, top->point().y, lowest - height}, &body));
-        return top->index.as<Vertex>();
+        if (!footOf(top)) top->index.set(new Vertex({top->point().x, top->point().y, lowest - height}, &body));
+        return footOf(top);
     };
 
     Walls walls;
@@ -61,7 +65,7 @@ void joinWalls(const Walls& walls) {
         baseOf(up)->vertex()->scratch.clear();
     }
     const auto join = [](Edge* edge, const Vertex* foot) {
-        edge->addPartner(foot->scratch.as<Edge>());
+        edge->addPartner(latestVerticalAt(foot));
         foot->scratch.set(edge);
     };
     for (Edge* up : walls) {

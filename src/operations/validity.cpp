@@ -2,6 +2,7 @@
 #include "geometry/planar.h"
 #include "geometry/polygon_sides.h"
 #include "geometry/skew_order.h"
+#include "model/flag_bits.h"
 #include "model/mass_properties.h"
 #include "model/shells.h"
 #include "model/surgery.h"
@@ -21,9 +22,6 @@ constexpr int kProcessWideLevel = -1;
 constexpr int kNoChecking = 0;
 constexpr int kThoroughLevel = 2;
 constexpr int kRingSizeLimit = 10000;
-
-constexpr Flags kUsed = bit(31);             // of vertices, surfaces and curves
-constexpr Flags kEdgeRingPending = bit(31);  // the partner ring has yet to be checked
 
 int gValidityCheckingLevel = 1;
 int gCheckersAlive = 0;
@@ -67,7 +65,7 @@ private:
         };
         const auto collectVertex = [&](Vertex* vertex) {
             require(vertices_.insert(vertex) && vertex->point().isValid());
-            vertex->setFlagOff(kUsed);  // for checkFaces, which would otherwise walk the list again to clear it
+            vertex->setFlagOff(kUsedEntity);  // for checkFaces, which would otherwise walk the list again to clear it
         };
         walkInStep(facesOf(body_), collectFace, verticesOf(body_), collectVertex);
         for (const Surface* surface : surfacesOf(body_)) require(surfaces_.insert(surface));
@@ -85,11 +83,11 @@ private:
 
     /// Also marks what the faces use, and refreshes their planes.
     void checkFaces() {
-        body_.setSurfaceFlags(kOff, kUsed);
-        body_.setCurveFlags(kOff, kUsed);
+        body_.setSurfaceFlags(kOff, kUsedEntity);
+        body_.setCurveFlags(kOff, kUsedEntity);
         for (const Face* face : facesOf(body_)) {
             require(hasSurface(face->surface()));
-            if (face->surface()) face->surface()->setFlagOn(kUsed);
+            if (face->surface()) face->surface()->setFlagOn(kUsedEntity);
             for (Edge* edge : loopOf(face)) checkLinks(edge, face);
             require(face->edgeCount() >= 3 && face->area() > gEpsAbsSqrd);
         }
@@ -100,10 +98,10 @@ private:
         require(hasEdge(edge->partner()) && !isFree(edge));
         require(hasVertex(edge->vertex()) && edge->vertex() != endOf(edge));
         edge->setFlagOn(kEdgeRingPending);
-        edge->vertex()->setFlagOn(kUsed);
+        edge->vertex()->setFlagOn(kUsedEntity);
         if (!edge->curve()) return;
         if (curves_.contains(edge->curve()))
-            edge->curve()->setFlagOn(kUsed);
+            edge->curve()->setFlagOn(kUsedEntity);
         else
             usesForeignCurve_ = true;
     }
@@ -145,12 +143,12 @@ private:
 
     void checkEverythingIsUsed() const {
         for (const Vertex* vertex : verticesOf(body_)) {
-            require(vertex->isFlagOn(kUsed));
+            require(vertex->isFlagOn(kUsedEntity));
             for (const VertexSurfaceData* record : recordsOf(vertex))
                 require(hasSurface(record->surface()) && record->normal().lengthSqrd() > gEpsNorSqrd);
         }
-        for (const Surface* surface : surfacesOf(body_)) require(surface->isFlagOn(kUsed));
-        for (const Curve* curve : curvesOf(body_)) require(curve->isFlagOn(kUsed));
+        for (const Surface* surface : surfacesOf(body_)) require(surface->isFlagOn(kUsedEntity));
+        for (const Curve* curve : curvesOf(body_)) require(curve->isFlagOn(kUsedEntity));
     }
 
     /// A shell faces inward exactly if it lies in an odd number of others.

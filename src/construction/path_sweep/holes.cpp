@@ -2,11 +2,10 @@
 #include "construction/morphing_steps.h"
 #include "construction/path_sweep/builder.h"
 #include "model/edge_index.h"
+#include "model/flag_bits.h"
 
 namespace Trivolex {
 namespace {
-
-constexpr Flags kFaceIsBridgeWall = bit(28);
 
 /// Marks the faces on both sides of the profile that stand on its bridges. A cap holds both halves of a bridge.
 void markWalls(const Body& profile) {

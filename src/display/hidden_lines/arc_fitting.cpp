@@ -1,9 +1,8 @@
 #include "display/hidden_lines/arc_fitting.h"
+#include "model/flag_bits.h"
 
 namespace Trivolex {
 namespace {
-
-constexpr Flags kFaceParallelToView = bit(31);
 
 /// The circle that the edge approximates on a marked face, with its centre in view coordinates; else the null circle.
 Circle3d edgeCircleInView(const Edge* edge, const Transf3d& view) {

@@ -5,11 +5,10 @@
 #include "display/hidden_lines/silhouettes.h"
 #include "geometry/out_of_memory.h"
 #include "geometry/valid_numbers.h"
+#include "model/flag_bits.h"
 
 namespace Trivolex {
 namespace {
-
-constexpr Flags kEdgeRingUnvisited = bit(31);
 
 /// Whether a partner's face is turned the other way than the edge's own.
 bool liesOnFold(const Edge* edge) {

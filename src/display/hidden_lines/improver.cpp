@@ -15,6 +15,13 @@ bool coincideInImage(const IntPoint3d& a, const IntPoint3d& b) {
     return std::abs(a.x - b.x) <= 1 && std::abs(a.y - b.y) <= 1;
 }
 
+// A model vertex holds the position of its twin in its index slot. What other operations left there may read as any
+// position, and one that lies beyond the store.
+std::size_t twinPositionOf(const Vertex* vertex) { return static_cast<std::size_t>(vertex->index.word()); }
+void noteTwinPosition(const Vertex* vertex, std::size_t position) {
+    vertex->index.setNumber(static_cast<int>(position));
+}
+
 SkewOrder<SegVertex*> skewOrderOf(std::deque<SegVertex>& vertices, auto accept) {
     std::vector<SegVertex*> accepted;
     for (SegVertex& vertex : vertices)
@@ -69,13 +76,13 @@ void HiddenLineDrawingImprover::addSegment(const LineEnd& from, const LineEnd& t
     store_.segs.emplace_back(edge, visible, start, vertexFor(to));
 }
 
-/// A model vertex remembers the position of its twin. What other operations left in the slot leads to no twin.
+/// What other operations left in a model vertex's slot leads to no twin.
 SegVertex* HiddenLineDrawingImprover::vertexFor(const LineEnd& end) {
     if (end.vertex) {
-        const auto position = static_cast<std::size_t>(end.vertex->index.word());
+        const std::size_t position = twinPositionOf(end.vertex);
         if (position < store_.vertices.size() && store_.vertices[position].vertex == end.vertex)
             return &store_.vertices[position];
-        end.vertex->index.setNumber(static_cast<int>(store_.vertices.size()));
+        noteTwinPosition(end.vertex, store_.vertices.size());
     }
     return store_.addVertex(end);
 }

@@ -1,5 +1,6 @@
 // From the loop of a face to rings whose corners do not overlap.
 #include "display/triangulation/ring.h"
+#include "model/flag_bits.h"
 #include "model/traversal.h"
 
 #include <algorithm>
@@ -8,9 +9,6 @@
 
 namespace Trivolex {
 namespace {
-
-constexpr Flags kVertexSeenInLoop = bit(30);
-constexpr Flags kVertexRepeatedInLoop = bit(31);
 
 /// One side of the loop, seen from a vertex that the loop visits more than once.
 struct Spoke {

@@ -10,13 +10,20 @@
 namespace Trivolex {
 namespace {
 
+// While vertices move, each holds the position of its new point in its index slot, or kUnmoved.
 constexpr int kUnmoved = -1;
+int newPointOf(const Vertex* vertex) { return vertex->index.number(); }
+void setNewPoint(const Vertex* vertex, int position) { vertex->index.setNumber(position); }
+
+// Each edge of the loop counts in its scratch slot the triangles that it is a side of.
+int usesOf(const Edge* edge) { return edge->scratch.number(); }
+void setUses(const Edge* edge, int uses) { edge->scratch.setNumber(uses); }
 
 /// Not so if the face has no area, or if its loop runs over itself and a diagonal passes for one of its edges.
 bool usesLoopOnce(const Face* face, const std::vector<Edge*>& sides) {
-    for (const Edge* edge : loopOf(face)) edge->scratch.setNumber(0);
-    for (const Edge* side : sides) side->scratch.setNumber(side->scratch.number() + 1);
-    return !firstOf(loopOf(face), [](const Edge* edge) { return edge->scratch.number() != 1; });
+    for (const Edge* edge : loopOf(face)) setUses(edge, 0);
+    for (const Edge* side : sides) setUses(side, usesOf(side) + 1);
+    return !firstOf(loopOf(face), [](const Edge* edge) { return usesOf(edge) != 1; });
 }
 
 void turnBridgeIntoSeam(Edge* bridge) {
@@ -46,12 +53,12 @@ void partnerDiagonals(const std::vector<Edge*>& diagonals) {
     }
 }
 
-bool isMoved(const Edge* edge) { return edge->vertex()->index.number() != kUnmoved; }
+bool isMoved(const Edge* edge) { return newPointOf(edge->vertex()) != kUnmoved; }
 
 bool staysPlanar(const Face* face, const Point3d* points) {
     std::vector<Point3d> corners;
     for (const Edge* edge : loopOf(face))
-        corners.push_back(isMoved(edge) ? points[edge->vertex()->index.number()] : edge->point());
+        corners.push_back(isMoved(edge) ? points[newPointOf(edge->vertex())] : edge->point());
     const Plane plane(corners.data(), static_cast<int>(corners.size()));
     return plane.isValid() &&
            std::ranges::all_of(corners, [&](const Point3d& corner) { return std::abs(plane.dist(corner)) <= gEpsAbs; });
@@ -113,8 +120,8 @@ void Body::changeVertexCoordinates(Vertex* const* vertices, const Point3d* point
     throwUnless(count <= 0 || (vertices && points && std::all_of(vertices, vertices + count, std::identity())),
                 ePointerIsNull);
     throwUnless(hasValidNumbers(std::span(points, std::max(count, 0))), eBadInput);
-    for (const Vertex* vertex : verticesOf(*this)) vertex->index.setNumber(kUnmoved);
-    for (int i = 0; i < count; ++i) vertices[i]->index.setNumber(i);
+    for (const Vertex* vertex : verticesOf(*this)) setNewPoint(vertex, kUnmoved);
+    for (int i = 0; i < count; ++i) setNewPoint(vertices[i], i);
 
     std::vector<const Face*> changed;
     for (Face* face : facesOf(*this)) {
@@ -125,8 +132,8 @@ void Body::changeVertexCoordinates(Vertex* const* vertices, const Point3d* point
         face->setFlagOff(kFaceConvex);
     }
     for (Vertex* vertex : verticesOf(*this)) {
-        if (vertex->index.number() == kUnmoved) continue;
-        vertex->setPoint(points[vertex->index.number()]);
+        if (newPointOf(vertex) == kUnmoved) continue;
+        vertex->setPoint(points[newPointOf(vertex)]);
         vertex->modified();
     }
     if (triangulate) std::ranges::for_each(changed, releaseFoldedBridges);

@@ -15,6 +15,8 @@
 #include <bit>
 #include <cstring>
 
+#include "model/flag_bits.h"
+
 namespace Trivolex::native {
 
 /// The signature comes in two halves because the oldest files have a single number in its place.
@@ -30,7 +32,6 @@ struct Counts {
     std::int32_t vertices, edges, faces, surfaces, curves;
 };
 
-inline constexpr Flags kEdgeEndsLoop = bit(31);
 inline constexpr std::int32_t kNoIndex = -1;
 
 // Until all tables are read, a restored entity holds the index of another in place of the pointer to it.

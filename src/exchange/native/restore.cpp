@@ -156,26 +156,32 @@ void partnerBridges(const Face* face) {
 Vertex* lowEndOf(const Edge* edge) { return std::min(edge->vertex(), endOf(edge), std::less<>()); }
 Vertex* highEndOf(const Edge* edge) { return std::max(edge->vertex(), endOf(edge), std::less<>()); }
 
-/// All other half-edges between two vertices form one ring, in the order of the faces. An EdgeIndex over the whole body
-/// would cost more than reading it, so the work slots of the new vertices serve instead.
+// An EdgeIndex over the whole body would cost more than reading it, so the work slots of the new vertices serve
+// instead: a vertex's scratch slot heads the chain of the half-edges whose low end it is, linked through their scratch
+// slots, and a high end's index slot holds the first half-edge that came to it from the low end walked last.
+
+Edge* chainAt(const Vertex* low) { return low->scratch.as<Edge>(); }
+void addToChainAtLowEnd(Edge* edge) {
+    edge->scratch = lowEndOf(edge)->scratch;
+    lowEndOf(edge)->scratch.set(edge);
+}
+
+Edge* firstArrivalAt(const Vertex* high) { return high->index.as<Edge>(); }
+void noteArrivalAt(const Vertex* high, const Edge* edge) { high->index.set(edge); }
+
+/// All other half-edges between two vertices form one ring, in the order of the faces.
 void partnerEdges(const Body& body) {
-    // Each half-edge goes to the head of a chain at its low end.
     for (const Face* face : facesOf(body)) {
         partnerBridges(face);
-        for (Edge* edge : loopOf(face)) {
-            if (!isFree(edge)) continue;
-            edge->scratch = lowEndOf(edge)->scratch;
-            lowEndOf(edge)->scratch.set(edge);
-        }
+        for (Edge* edge : loopOf(face))
+            if (isFree(edge)) addToChainAtLowEnd(edge);
     }
-    // Along a chain, each high end remembers the first half-edge that came to it.
     for (const Vertex* low : verticesOf(body))
-        for (Edge* edge : scratchChainFrom(low->scratch.as<Edge>())) {
-            WorkSlot& known = highEndOf(edge)->index;
-            if (Edge* first = known.as<Edge>(); first && lowEndOf(first) == low)
+        for (Edge* edge : scratchChainFrom(chainAt(low))) {
+            if (Edge* first = firstArrivalAt(highEndOf(edge)); first && lowEndOf(first) == low)
                 edge->addPartner(first);
             else
-                known.set(edge);
+                noteArrivalAt(highEndOf(edge), edge);
         }
 }
 

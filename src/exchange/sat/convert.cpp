@@ -2,19 +2,13 @@
 #include "exchange/sat/parts.h"
 #include "exchange/sat/records.h"
 #include "geometry/out_of_memory.h"
+#include "model/flag_bits.h"
 #include "model/traversal.h"
 #include "operations/shell_nesting.h"
 
 namespace Trivolex {
 namespace sat {
 namespace {
-
-// Marks on the half-edges of the converter's own copy.
-constexpr Flags kEdgeInOrderedRing = bit(8);
-/// The first of its ring in the order of the faces. It gives the edge its direction: the Euler edge would do as well,
-/// but then one body could come out in different ways.
-constexpr Flags kEdgeLeadsRing = bit(9);
-constexpr Flags kEdgeInKnownFan = bit(10);
 
 VertexRecord* recordOf(const Vertex* vertex) { return vertex->scratch.as<VertexRecord>(); }
 /// Null for a bridge inside a face.

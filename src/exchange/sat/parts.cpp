@@ -24,12 +24,14 @@ public:
     int size() const { return static_cast<int>(parents_.size()); }
     /// The number of one vertex that stands for the set.
     int setOf(const Vertex* vertex) {
-        int at = vertex->index.number();
+        int at = numberOf(vertex);
         while (parents_[at] != at) at = parents_[at] = parents_[parents_[at]];
         return at;
     }
 
 private:
+    static int numberOf(const Vertex* vertex) { return vertex->index.number(); }
+
     void unite(const Vertex* a, const Vertex* b) {
         const int setA = setOf(a), setB = setOf(b);
         parents_[std::max(setA, setB)] = std::min(setA, setB);

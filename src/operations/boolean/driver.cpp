@@ -22,7 +22,7 @@ void deleteLoops(Face* face) {
     if (!firstOf(loopOf(face), isNew))
         for (Edge* edge : deletable(loopOf(face))) delete edge;
     for (Edge* edge : newEdgesOf(face)) deleteOldEdgesFrom(edge->next());
-    for (Edge* edge = newestEdgeOf(face); edge;) delete std::exchange(edge, edge->scratch.as<Edge>());
+    for (Edge* edge = newestEdgeOf(face); edge;) delete std::exchange(edge, addedBefore(edge));
     face->setEdgeLoop(nullptr);
 }
 

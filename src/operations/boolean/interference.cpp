@@ -1,6 +1,7 @@
 // The tests for contact. They follow the line of each pair of faces as a Boolean does, but build nothing.
 #include "geometry/out_of_memory.h"
 #include "geometry/planar.h"
+#include "model/flag_bits.h"
 #include "operations/boolean/crossing_line.h"
 #include "operations/point_locator.h"
 
@@ -47,9 +48,6 @@ public:
     }
 
 private:
-    /// The face is known not to lie inside the other body.
-    static constexpr Flags kFaceNotEnclosed = 0x1000;
-
     void prepareInterference() {
         const Interval3d commonBox = bodies_[0]->interval() * bodies_[1]->interval();
         for (const int k : {0, 1}) {

@@ -1,4 +1,5 @@
 // The second way: the prism between the face and its moved image is united with the body or subtracted from it.
+#include "construction/morphing_steps.h"
 #include "model/edge_index.h"
 #include "operations/boolean/boolean_algorithm.h"
 #include "operations/move_face/move_face_algorithm.h"
@@ -97,7 +98,7 @@ std::vector<Edge*> MoveFaceAlgorithm::loftPrism() {
     sweepBody_ = Body::skin(profiles, 2, false, false, nullptr, false, false);
 
     std::vector<Edge*> sideEdges;
-    for (const Edge* edge : loopOf(profiles[0]->faceList())) sideEdges.push_back(edge->scratch.as<Edge>());
+    for (const Edge* edge : loopOf(profiles[0]->faceList())) sideEdges.push_back(lateralAlong(edge));
     return sideEdges;
 }
 
