@@ -273,7 +273,7 @@ TEST(NearContactCampaign, SlantedFaces) {
         return judgeRoughly(resultWith(motion), enclosedVolume(resultWith(Transf3d::kIdentity)),
                             allowance(a, b, reach));
     };
-    runCampaign(2000, runCase, kMayThrow);
+    runCampaign(2000, runCase, kMayRarelyThrow);
 }
 
 // Three shapes that the grid does not make, each nudged off exact contact. Their volumes have closed forms in the
