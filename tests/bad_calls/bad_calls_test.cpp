@@ -501,6 +501,13 @@ const BadCall kBadCalls[] = {
     {"addCurve", "null curve", eOk, [](Body& cube) { cube.addCurve(nullptr); }},
 };
 
+/// A DLL does not use the program's allocation functions, so there its blocks cannot be counted.
+#ifdef _WIN32
+constexpr bool kCountsTheLibrarysBlocks = false;
+#else
+constexpr bool kCountsTheLibrarysBlocks = true;
+#endif
+
 /// The blocks still in use after the call, less those before it. A first call may fill caches that last, so the
 /// second one counts.
 int blocksLeftBy(const std::function<void()>& call) {
@@ -517,7 +524,10 @@ TEST(BadCalls, ThrowANamedCodeLeakNothingAndChangeNothing) {
         {
             Body cube = unitCube();
             ErrorCode thrown = eOk;
-            EXPECT_EQ(blocksLeftBy([&] { thrown = codeThrownBy([&] { bad.run(cube); }); }), 0);
+            const int blocksLeft = blocksLeftBy([&] { thrown = codeThrownBy([&] { bad.run(cube); }); });
+            if (kCountsTheLibrarysBlocks) {
+                EXPECT_EQ(blocksLeft, 0);
+            }
             EXPECT_EQ(thrown, bad.code);
             EXPECT_THAT(cube, IsValidSolidOfVolume(1.0));
             EXPECT_TRUE(std::ranges::all_of(verticesOf(cube), [](const Vertex* vertex) {
@@ -525,7 +535,9 @@ TEST(BadCalls, ThrowANamedCodeLeakNothingAndChangeNothing) {
                 return std::abs(p.x - 0.5) == 0.5 && std::abs(p.y - 0.5) == 0.5 && std::abs(p.z - 0.5) == 0.5;
             }));
         }
-        EXPECT_EQ(gBlocksInUse, blocksBefore);
+        if (kCountsTheLibrarysBlocks) {
+            EXPECT_EQ(gBlocksInUse, blocksBefore);
+        }
     }
 }
 
