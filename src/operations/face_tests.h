@@ -18,14 +18,20 @@ bool isSoundRing(const Edge* edge);
 /// tolerance's side, with the sign of the body.
 bool isSoundVolume(const Body& body, double volume);
 
+/// What the tests of the faces that an operation changed need to know, and room for them, kept from face to face.
+struct ChangedFaces {
+    Interval3d region;  ///< where every change lies; the faces were sound before
+    /// Whether the face's plane is cached and current. Another face's plane is measured without caching it: if it is
+    /// not cached it must stay so, since measured later, from another loop head, it would differ in its last digits.
+    std::function<bool(const Face*)> isFresh;
+    std::function<bool(const Face*)> isChecked;  ///< whether the face is tested too, so that a ring is tested once
+    SideScratch scratch;
+};
+
 /// Whether a face whose links are known to end passes the validity check's tests of a face at level 1: three sides or
 /// more, an area, no side of zero length, flat within the tolerance and not crossing itself, and partner rings that
-/// are sound, or would be once ordered about their edges. The face was sound before it changed within the region, and
-/// only there are its sides searched, its rings checked and its area measured. Planes are asked of the faces that
-/// `isFresh` names, whose planes this change has measured already; another face's plane is measured without caching
-/// it, since if it is not cached, it must stay so: measured later, from another loop head, it would come out different
-/// in its last digits.
-bool passesFaceTests(const Face* face, const Interval3d& changed, SideScratch& scratch,
-                     const std::function<bool(const Face*)>& isFresh);
+/// are sound, or would be once ordered about their edges. Only within the region are its sides searched, its rings
+/// checked and its area measured.
+bool passesFaceTests(const Face* face, ChangedFaces& changed);
 
 }  // namespace Trivolex

@@ -218,28 +218,38 @@ bool wouldBeSoundRing(const Edge* edge, const std::function<Plane(const Face*)>&
     return true;
 }
 
-bool passesFaceTests(const Face* face, const Interval3d& changed, SideScratch& scratch,
-                     const std::function<bool(const Face*)>& isFresh) {
+bool passesFaceTests(const Face* face, ChangedFaces& changed) {
     // Another face's plane, where it is not cached, is measured here and left so.
-    const auto planeOf = [&](const Face* other) { return isFresh(other) ? other->plane() : measureLoop(other).plane; };
+    const auto planeOf = [&](const Face* other) {
+        return changed.isFresh(other) ? other->plane() : measureLoop(other).plane;
+    };
+    // A ring of two that both faces share is tested from one of them.
+    const auto testsRingHere = [&](const Edge* edge) {
+        return !edge->isManifold() || !changed.isChecked(edge->partner()->face()) || edge < edge->partner();
+    };
     const Plane plane = planeOf(face);
     if (!plane.isValid()) return false;
-    Interval3d reach = changed;
+    Interval3d reach = changed.region;
     reach.enlarge(2 * nearbySidesReach());
-    scratch.sides.clear();
+    std::vector<Edge*>& sides = changed.scratch.sides;
+    sides.clear();
+    const Edge* head = face->edgeLoop();
+    LoopMeasure measure(head->point());
     int count = 0;
     for (Edge* edge : loopOf(face)) {
         ++count;
+        if (edge != head) measure.add(edge->point());
         if (edge->face() != face || edge->next()->prev() != edge || isFree(edge)) return false;
         if (std::abs(plane.dist(edge->point())) > gEpsAbs) return false;
         if (!(Interval3d(edge->point(), endPointOf(edge)) & reach)) continue;
         if (edge->point().isEqual(endPointOf(edge))) return false;
-        if (edge->isManifold() ? !ringPairsUp(edge, planeOf) : !wouldBeSoundRing(edge, planeOf)) return false;
-        scratch.sides.push_back(edge);
+        if (testsRingHere(edge) && !(edge->isManifold() ? ringPairsUp(edge, planeOf) : wouldBeSoundRing(edge, planeOf)))
+            return false;
+        sides.push_back(edge);
     }
     // Beyond the change, the face keeps the area that it had.
-    if (count < 3 || (std::ssize(scratch.sides) == count && measureLoop(face).area <= gEpsAbsSqrd)) return false;
-    return count < 4 || !anyChangedSideConflicts(face, plane, scratch);
+    if (count < 3 || (std::ssize(sides) == count && measure.result().area <= gEpsAbsSqrd)) return false;
+    return count < 4 || !anyChangedSideConflicts(face, plane, changed.scratch);
 }
 
 int setValidityCheckingLevel(int level) { return std::exchange(gValidityCheckingLevel, level); }

@@ -15,19 +15,23 @@ constexpr int kMostFacesMeasured = 64;
 // the faces near the other operand, cut or not, and on those that the clean-up changed. A result of a few such faces
 // alone may also have closed up to nothing.
 void BooleanAlgorithm::checkChangedFaces(const Body& result) const {
-    Interval3d changed = commonBox_;
-    changed.enlarge(2 * gEpsAbs);
-    // The clean-up measured the plane of every face near the other operand, and dropped it where it changed a face.
-    const auto isFresh = [](const Face* face) { return face->isFlagOff(kFaceSetAside | kFaceTidied); };
-    SideScratch scratch;
+    const auto isChecked = [](const Face* face) {
+        return face->isFlagOff(kFaceSetAside) || face->isFlagOn(kFaceTidied);
+    };
+    ChangedFaces changed{
+        .region = commonBox_,
+        // The clean-up measured the plane of every face near the other operand, and dropped it where it changed one.
+        .isFresh = [](const Face* face) { return face->isFlagOff(kFaceSetAside | kFaceTidied); },
+        .isChecked = isChecked,
+        .scratch = {},
+    };
+    changed.region.enlarge(2 * gEpsAbs);
     int faces = 0;
     bool isAllNear = true;
     for (const Face* face : facesOf(result)) {
         ++faces;
-        const bool isNear = face->isFlagOff(kFaceSetAside);
-        isAllNear = isAllNear && isNear;
-        if (isNear || face->isFlagOn(kFaceTidied))
-            throwUnless(passesFaceTests(face, changed, scratch, isFresh), eUnsoundResultFace);
+        isAllNear = isAllNear && face->isFlagOff(kFaceSetAside);
+        if (isChecked(face)) throwUnless(passesFaceTests(face, changed), eUnsoundResultFace);
     }
     if (result.isNull() || !isAllNear || faces > kMostFacesMeasured) return;
     double volume = 0;
