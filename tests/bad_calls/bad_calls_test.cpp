@@ -43,6 +43,14 @@ void extrudeWithArc(void (*edit)(PolygonVertexData&)) {
     Body::extrusion(kSquare, data, 4, Vector3d::kZDir, {0, 0, 1});
 }
 
+/// Sweeps a unit square along the path, holding the point fixed.
+void sweepSquareAlong(const Point3d* path, const Point3d& fixed) {
+    Body square;
+    addPolygon(square, {kSquare[0], kSquare[1], kSquare[2], kSquare[3]});
+    Body::extrusionAlongPath(square, Body(), path, nullptr, 2, false, true, fixed, 1, 0, MorphingMap::kNull, false, {},
+                             {});
+}
+
 /// Two bodies whose chain runs a, b, a, ...
 struct Loop {
     Loop() {
@@ -193,26 +201,11 @@ const BadCall kBadCalls[] = {
          Body::axisRevolution(kSquare, nullptr, 4, Vector3d::kZDir, lineAlong({-1, 0, 0}, {0, 1, 0}), 1, 1000000000);
      }},
     {"extrusionAlongPath", "NaN path point", eBadPolygon,
-     [](Body&) {
-         Body square;
-         addPolygon(square, {kSquare[0], kSquare[1], kSquare[2], kSquare[3]});
-         Body::extrusionAlongPath(square, Body(), kNaNPath, nullptr, 2, false, true, kPath[0], 1, 0,
-                                  MorphingMap::kNull, false, {}, {});
-     }},
+     [](Body&) { sweepSquareAlong(kNaNPath, kPath[0]); }},
     {"extrusionAlongPath", "null path", ePathPolygonPointerIsNull,
-     [](Body&) {
-         Body square;
-         addPolygon(square, {kSquare[0], kSquare[1], kSquare[2], kSquare[3]});
-         Body::extrusionAlongPath(square, Body(), nullptr, nullptr, 2, false, true, kPath[0], 1, 0,
-                                  MorphingMap::kNull, false, {}, {});
-     }},
+     [](Body&) { sweepSquareAlong(nullptr, kPath[0]); }},
     {"extrusionAlongPath", "NaN fixed point", eBadInput,
-     [](Body&) {
-         Body square;
-         addPolygon(square, {kSquare[0], kSquare[1], kSquare[2], kSquare[3]});
-         Body::extrusionAlongPath(square, Body(), kPath, nullptr, 2, false, true, {kNaN, 0, 0}, 1, 0,
-                                  MorphingMap::kNull, false, {}, {});
-     }},
+     [](Body&) { sweepSquareAlong(kPath, {kNaN, 0, 0}); }},
     {"skin", "null profile array", eBodyPointerIsNull,
      [](Body&) { Body::skin(nullptr, 2, false, false, nullptr, false, true); }},
     {"skin", "null profile", eBodyPointerIsNull,
