@@ -227,6 +227,12 @@ bool passesFaceTests(const Face* face, ChangedFaces& changed) {
     const auto testsRingHere = [&](const Edge* edge) {
         return !edge->isManifold() || !changed.isChecked(edge->partner()->face()) || edge < edge->partner();
     };
+    const auto splitsAfar = [&](const Edge* edge) {
+        const auto isSplitAfar = [&](const Vertex* vertex) {
+            return std::ranges::binary_search(changed.splitAfar, vertex, std::less<>());
+        };
+        return !changed.splitAfar.empty() && (isSplitAfar(edge->vertex()) || isSplitAfar(endOf(edge)));
+    };
     const Plane plane = planeOf(face);
     if (!plane.isValid()) return false;
     Interval3d reach = changed.region;
@@ -241,7 +247,7 @@ bool passesFaceTests(const Face* face, ChangedFaces& changed) {
         if (edge != head) measure.add(edge->point());
         if (edge->face() != face || edge->next()->prev() != edge || isFree(edge)) return false;
         if (std::abs(plane.dist(edge->point())) > gEpsAbs) return false;
-        if (!(Interval3d(edge->point(), endPointOf(edge)) & reach)) continue;
+        if (!(Interval3d(edge->point(), endPointOf(edge)) & reach) && !splitsAfar(edge)) continue;
         if (edge->point().isEqual(endPointOf(edge))) return false;
         if (testsRingHere(edge) && !(edge->isManifold() ? ringPairsUp(edge, planeOf) : wouldBeSoundRing(edge, planeOf)))
             return false;
@@ -250,6 +256,23 @@ bool passesFaceTests(const Face* face, ChangedFaces& changed) {
     // Beyond the change, the face keeps the area that it had.
     if (count < 3 || (std::ssize(sides) == count && measure.result().area <= gEpsAbsSqrd)) return false;
     return count < 4 || !anyChangedSideConflicts(face, plane, changed.scratch);
+}
+
+bool anyChangedVerticesCoincide(const Body& body, const ChangedFaces& changed) {
+    const auto nearby = [](const Interval3d& box) {
+        Interval3d reach = box;
+        reach.enlarge(gEpsAbs);
+        return reach;
+    };
+    const Interval3d reach = nearby(changed.region);
+    std::vector<Interval3d> reachesAfar;
+    for (const Vertex* vertex : changed.splitAfar) reachesAfar.push_back(nearby({vertex->point(), vertex->point()}));
+    std::vector<const Vertex*> near;
+    for (const Vertex* vertex : verticesOf(body)) {
+        const auto holds = [&](const Interval3d& box) { return bool(box & vertex->point()); };
+        if (holds(reach) || std::ranges::any_of(reachesAfar, holds)) near.push_back(vertex);
+    }
+    return SkewOrder<const Vertex*>(near, &Vertex::point).anyCoincide();
 }
 
 int setValidityCheckingLevel(int level) { return std::exchange(gValidityCheckingLevel, level); }

@@ -104,6 +104,7 @@ private:
     Face* cuttingFace_ = nullptr;  // in a plane section, the only face of B that can meet A
 
     Interval3d commonBox_;
+    std::vector<const Vertex*> splitAfar_;  // put into edges outside the common box, and so checked with it
     std::vector<Face*> setAside_;
     std::vector<Face*> nearFaces_[2];  // the other faces of each operand
 

@@ -11,21 +11,24 @@ namespace Trivolex {
 /// would be folded back onto each other.
 constexpr int kMostFacesMeasured = 64;
 
-// Every change lies where the operands' boxes overlap, and faces were sound before, so only there can they fail: on
-// the faces near the other operand, cut or not, and on those that the clean-up changed. A result of a few such faces
-// alone may also have closed up to nothing.
+// The changes lie where the operands' boxes overlap, but for edges that bridges split afar, and faces were sound
+// before, so only there can they fail: on the faces near the other operand, cut or not, and on those reshaped since
+// (see noteReshaped). Vertices can have come together there too. A result of a few such faces alone may also have
+// closed up to nothing.
 void BooleanAlgorithm::checkChangedFaces(const Body& result) const {
     const auto isChecked = [](const Face* face) {
-        return face->isFlagOff(kFaceSetAside) || face->isFlagOn(kFaceTidied);
+        return face->isFlagOff(kFaceSetAside) || face->isFlagOn(kFaceReshaped);
     };
     ChangedFaces changed{
         .region = commonBox_,
-        // The clean-up measured the plane of every face near the other operand, and dropped it where it changed one.
-        .isFresh = [](const Face* face) { return face->isFlagOff(kFaceSetAside | kFaceTidied); },
+        .splitAfar = splitAfar_,
+        // The plane that preparation fixed holds for a face near the other operand until its loop changes.
+        .isFresh = [](const Face* face) { return face->isFlagOff(kFaceSetAside | kFaceReshaped); },
         .isChecked = isChecked,
         .scratch = {},
     };
     changed.region.enlarge(2 * gEpsAbs);
+    std::ranges::sort(changed.splitAfar, std::less<>());
     int faces = 0;
     bool isAllNear = true;
     for (const Face* face : facesOf(result)) {
@@ -33,6 +36,7 @@ void BooleanAlgorithm::checkChangedFaces(const Body& result) const {
         isAllNear = isAllNear && face->isFlagOff(kFaceSetAside);
         if (isChecked(face)) throwUnless(passesFaceTests(face, changed), eUnsoundResultFace);
     }
+    throwUnless(!anyChangedVerticesCoincide(result, changed), eUnsoundResultFace);
     if (result.isNull() || !isAllNear || faces > kMostFacesMeasured) return;
     double volume = 0;
     for (const Face* face : facesOf(result)) {

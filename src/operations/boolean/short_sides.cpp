@@ -59,9 +59,6 @@ bool canFold(const Face* face, const Edge* side) {
     return a->isManifold() && b->isManifold() && !a->isBridge() && !b->isBridge() && faceAcross(a) != faceAcross(b);
 }
 
-/// The check of the result takes up the faces that the clean-up changed or made, as it does those that were cut.
-void noteTidied(Face* face) { face->setFlagOn(kFaceTidied); }
-
 /// What remains of a triangle whose side has shrunk away: two half-edges between the same two vertices. The faces
 /// across them become neighbours, and the face goes.
 void fold(Face* face, Body& result, TopologyChangeCallback* callback) {
@@ -86,11 +83,11 @@ bool weldEnds(Edge* side, Body& result, TopologyChangeCallback* callback) {
     shrunk->collapse();
     for (Face* face : faces) {
         face->modified();
-        noteTidied(face);
+        noteReshaped(face);
     }
     for (Face* face : holders) {
         face->modified();
-        noteTidied(face);
+        noteReshaped(face);
         if (face->edgeCount() == 2) fold(face, result, callback);
     }
     return true;
@@ -114,8 +111,8 @@ Face* cutOff(Edge* side, Body& result) {
     if (std::max(withBefore, withAfter) <= 2 * gEpsAbsSqrd) return nullptr;
     Edge* const first = withBefore > withAfter ? side->prev() : side;
     Face* const triangle = first->face()->split(first->next()->next(), first, &result);
-    noteTidied(first->face());
-    noteTidied(triangle);
+    noteReshaped(first->face());
+    noteReshaped(triangle);
     return triangle;
 }
 
@@ -187,13 +184,13 @@ void closeSpike(Edge* out, Body& result, TopologyChangeCallback* callback) {
     closeFold(spike.longer == out ? out->next() : out);
     for (Face* face : faces) {
         face->modified();
-        noteTidied(face);
+        noteReshaped(face);
     }
     Face* const across = fromCut->face();
-    noteTidied(across);
+    noteReshaped(across);
     if (across->edgeCount() != 4) return;
     Face* const half = across->split(fromCut->next()->next(), fromCut, &result);
-    noteTidied(half);
+    noteReshaped(half);
     if (callback) callback->faceCreatedFrom(across, half);
 }
 
@@ -230,8 +227,8 @@ void cutRibbon(Face* face, Body& result, TopologyChangeCallback* callback) {
         if (((second->point() - first->point()) * (endPointOf(second) - first->point())).length() <= 2 * gEpsAbsSqrd)
             return;
         Face* const triangle = face->split(first->next()->next(), first, &result);
-        noteTidied(face);
-        noteTidied(triangle);
+        noteReshaped(face);
+        noteReshaped(triangle);
         if (callback) callback->faceCreatedFrom(face, triangle);
     }
 }
