@@ -95,7 +95,7 @@ private:
     void cutOffShortSides(Body& result) const;
 
     // check_result.cpp
-    void checkChangedFaces(const Body& result) const;
+    void checkChangedFaces(Body& result) const;
 
     Body* operands_[2] = {};
     TopologyChangeCallback* callback_ = nullptr;

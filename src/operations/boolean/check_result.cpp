@@ -15,7 +15,7 @@ constexpr int kMostFacesMeasured = 64;
 // before, so only there can they fail: on the faces near the other operand, cut or not, and on those reshaped since
 // (see noteReshaped). Vertices can have come together there too. A result of a few such faces alone may also have
 // closed up to nothing.
-void BooleanAlgorithm::checkChangedFaces(const Body& result) const {
+void BooleanAlgorithm::checkChangedFaces(Body& result) const {
     const auto isChecked = [](const Face* face) {
         return face->isFlagOff(kFaceSetAside) || face->isFlagOn(kFaceReshaped);
     };
@@ -36,6 +36,8 @@ void BooleanAlgorithm::checkChangedFaces(const Body& result) const {
         isAllNear = isAllNear && face->isFlagOff(kFaceSetAside);
         if (isChecked(face)) throwUnless(passesFaceTests(face, changed), eUnsoundResultFace);
     }
+    // Unlike the other marks, this one would be news in the result's flags, which files keep.
+    for (Face* face : facesOf(result)) face->setFlagOff(kFaceReshaped);
     throwUnless(!anyChangedVerticesCoincide(result, changed), eUnsoundResultFace);
     if (result.isNull() || !isAllNear || faces > kMostFacesMeasured) return;
     double volume = 0;
