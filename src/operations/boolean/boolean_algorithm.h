@@ -68,6 +68,8 @@ private:
 
     // bridge_holes.cpp
     void completeLoops(Face* face);
+    bool linkInNewEdges(std::span<Edge* const> pairs);
+    bool mergeDoubledEdges(Face* face, std::vector<Edge*>& pairs);
     void bridgeHoles(Face* face, std::span<Vertex* const> touching);
 
     // classify.cpp

@@ -280,6 +280,37 @@ TEST(Boolean, AWarpedRibbonIsCutIntoFlatTriangles) {
     expectValidWithVolume(slab.copy() - post.copy(), 8 - common, slack);
 }
 
+TEST(Boolean, AnEdgeLaidAlongAnOldOneBetweenTheSameCornersIsThatOne) {
+    // A slab on a turned plan, with its corners rounded to 1e-6, gets two notches from below that are flush with its
+    // far side. Rounding has turned that side by 3e-7 against the notches' sides, so the slab's bottom edge there
+    // stays within the tolerance of a notch's side for only part of its length: one pair of faces lays a new edge
+    // beside it, and another splits it at the same two corners.
+    const auto prism = [](std::vector<Point3d> base, double top) {
+        return Body::extrusion(base.data(), nullptr, 4, Vector3d::kNull, {0, 0, top - base[0].z});
+    };
+    const auto areaOf = [](const std::vector<Point3d>& base) {
+        double twice = 0;
+        for (std::size_t i = 0, j = base.size() - 1; i < base.size(); j = i++)
+            twice += base[j].x * base[i].y - base[i].x * base[j].y;
+        return twice / 2;
+    };
+    const std::vector<Point3d> slab{
+        {0, 0, 0}, {5.456729, 0.725051, 0}, {4.71314, 6.321298, 0}, {-0.74359, 5.596247, 0}};
+    const std::vector<Point3d> niche{
+        {0.321971, 0.837872, 0}, {0.685756, 0.88621, 0}, {0.04598, 5.701159, 0}, {-0.317805, 5.652822, 0}};
+    const std::vector<Point3d> notch{
+        {1.106079, 1.510532, 0}, {1.970192, 1.625349, 0}, {1.40464, 5.881688, 0}, {0.540526, 5.766871, 0}};
+    const double top = 0.237725, nicheTop = 0.193067, notchTop = 0.304265;
+
+    Body body = prism(slab, top);
+    const double slack = settling(body, prism(notch, notchTop));
+    body -= prism(niche, nicheTop);
+    expectValidWithVolume(body, areaOf(slab) * top - areaOf(niche) * nicheTop, slack);
+    Body cut;
+    ASSERT_EQ(codeThrownBy([&] { cut = body - prism(notch, notchTop); }), eOk);
+    expectValidWithVolume(cut, areaOf(slab) * top - areaOf(niche) * nicheTop - areaOf(notch) * top, slack);
+}
+
 TEST(Boolean, EdgesThatPassJustBeyondTheToleranceMeetWhereTheirFacesSayTheyDo) {
     // An edge of the tetrahedron passes a little more than gEpsAbs above the top front edge of the box, yet within
     // gEpsAbs of the planes of the box's faces there, or the other way round.
