@@ -84,6 +84,8 @@ private:
     void enqueue(Face* face);
     void spreadQueued();
     void spreadMarks(Edge* start);
+    void passOn(Edge* start, Flags side);
+    void decideWaitingPieces();
     Flags sideOfPiece(const Edge* start);
 
     // assemble.cpp
@@ -118,6 +120,7 @@ private:
     std::vector<Face*> faceRing_;  // both lists of near faces in one
     std::vector<Face*> queue_;     // the same faces, in the order in which their sides become known
     std::size_t spreadCount_ = 0;  // how many of those have passed their sides on
+    std::vector<Edge*> waiting_;   // a half-edge of each piece that had nothing sound to tell its side by
     std::optional<PointLocator> locators_[2];
 };
 

@@ -22,6 +22,11 @@ inline void noteReshaped(Face* face) { face->setFlagOn(kFaceReshaped); }
 /// 0 for A, 1 for B.
 inline int operandOf(const Face* face) { return face->isFlagOn(kFaceOfA) ? 0 : 1; }
 inline bool isOnIntersection(const Edge* edge) { return edge->isFlagOn(kEdgeOnIntersection); }
+/// Whether a piece of the face on this side of the other operand becomes part of the result. Where the operands'
+/// boundaries coincide and face the same way, one of the two has to stay.
+inline bool survives(const Face* face, Flags side) {
+    return side == kOutside || (side == kOnAlike && operandOf(face) == 0);
+}
 
 // ---- The half-edges that the engine adds inside a face are chained to it, the newest first.
 

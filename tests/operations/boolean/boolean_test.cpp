@@ -388,6 +388,45 @@ TEST(Boolean, FacesThatAreFlushButForNoiseAreCoplanar) {
     }
 }
 
+TEST(Boolean, PiecesBetweenNearlyFlushFacesTakeSoundSides) {
+    // The cube from (1, 1, 1) to (3, 3, 3) and a box on the grid turned by a tolerance or two, so that faces meant to
+    // be flush stand at a sine of about 1e-6. The cut leaves pieces whose sides their edges cannot tell: some lie
+    // between the two planes, within the tolerance of both, and some have an edge on a nearly flush face and a
+    // neighbour beside them.
+    const struct {
+        Point3d low, high;
+        Vector3d axis;
+        Point3d pivot;
+        double turn;  // in gEpsAbs
+        BoolOperType type;
+    } kCases[] = {
+        {{2, 2, 1}, {3, 4, 2}, {0.166617, 0.155209, 0.973729}, {3, 2, 0}, 1.0251, kUnion},
+        {{1, 2, 1}, {2, 4, 3}, {-0.29223, 0.769257, 0.568195}, {1, 1, 0}, 1.008915, kSubtraction},
+    };
+    for (const auto& [low, high, axis, pivot, turn, type] : kCases) {
+        SCOPED_TRACE(testing::Message() << "turned by " << turn << " gEpsAbs");
+        const auto operands = [&](double angle) {
+            return std::pair(box(1, 1, 1, 3, 3, 3),
+                             boxBetween(low, high) * Transf3d::rotation(lineAlong(pivot, axis.normalize()), angle));
+        };
+        auto [a, b] = operands(turn * gEpsAbs);
+        auto [c, d] = operands(0);
+        const double exact = enclosedVolume(c.boolOper(d, type, true, nullptr, false));
+        Body result;
+        EXPECT_EQ(codeThrownBy([&] { result = a.boolOper(b, type, true, nullptr, false); }), eOk);
+        EXPECT_EQ(structuralFault(result), "");
+        EXPECT_TRUE(result.isValid(1));
+        EXPECT_NEAR(enclosedVolume(result), exact, 1e-4);
+    }
+    // A section whose cutting plane is nearly flush with a face of the cube.
+    Body cube =
+        box(0, 0, 0, 2, 2, 2) *
+        Transf3d::rotation(lineAlong({1, 1, 0}, Vector3d(-0.38123, 0.77274, 0.507481).normalize()), gEpsAbs / 2);
+    EXPECT_EQ(codeThrownBy([&] { cube.section(planeThrough({2, 0, 0}, {1, 0, 0}), false); }), eOk);
+    EXPECT_TRUE(cube.isValid(1));
+    EXPECT_NEAR(enclosedVolume(cube), 8, 1e-4);
+}
+
 TEST(Boolean, ATinyFlatIntersectionDoesNotDecideAWholeShell) {
     // All that the turned cube has in common with the upper box is an edge of two tolerances.
     const Body boxes = box(2, 3, 3, 5, 4, 5) + box(1, 3, 0, 3, 5, 1);
