@@ -197,6 +197,36 @@ void closeSpike(Edge* out, Body& result, TopologyChangeCallback* callback) {
     if (callback) callback->faceCreatedFrom(across, half);
 }
 
+/// Whether the loop runs out along the half-edge and straight back along it, between the same two corners, where two
+/// other faces meet: a spike of no width lying on their edge, which keeps them from being neighbours.
+bool isSpikeOnSeam(const Edge* out) {
+    const Edge* back = out->next();
+    if (back->vertex() != endOf(out) || endOf(back) != out->vertex() || out->face()->edgeCount() < 5) return false;
+    int members = 0;
+    bool holdsBack = false;
+    for (const Edge* member : ringOf(out)) {
+        ++members;
+        holdsBack = holdsBack || member == back;
+    }
+    return holdsBack && members == 4;
+}
+
+/// Takes the spike out of its face, which keeps its area, and leaves the two faces across it partnered.
+void closeSpikeOnSeam(Edge* out) {
+    Edge* const back = out->next();
+    Face* const face = out->face();
+    std::vector<Face*> across;
+    for (const Edge* member : partnersOf(out))
+        if (member != back) across.push_back(member->face());
+    for (Edge* edge : {out, back}) {
+        edge->remove();
+        delete edge;
+    }
+    face->modified();
+    noteTidied(face);
+    for (Face* neighbour : across) noteTidied(neighbour);
+}
+
 /// How wide, in tolerances, a warped face may be and still count as a ribbon. Its corners come from both operands,
 /// which lie just off each other there, and a plane fitted to so thin a face tilts by their offset over its width.
 constexpr double kRibbonWidth = 20;
@@ -242,6 +272,10 @@ void BooleanAlgorithm::cutOffShortSides(Body& result) const {
     bool welded = false;
     for (Face* face : facesOf(result)) {
         if (face->isFlagOn(kFaceSetAside)) continue;
+        while (Edge* out = firstOf(loopOf(face), isSpikeOnSeam)) {
+            closeSpikeOnSeam(out);
+            welded = true;
+        }
         if (!face->isPlanar()) {
             if (isRibbon(face)) cutRibbon(face, result, callback_);
             continue;
