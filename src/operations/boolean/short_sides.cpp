@@ -13,6 +13,7 @@
 #include "operations/boolean/boolean_algorithm.h"
 
 #include <optional>
+#include <span>
 
 namespace Trivolex {
 namespace {
@@ -266,6 +267,98 @@ void cutRibbon(Face* face, Body& result, TopologyChangeCallback* callback) {
     }
 }
 
+/// How far the corners from one place in the loop to another lie from the plane fitted to them, as from that of a face
+/// cut off along the diagonal between them.
+double warpOf(std::span<Edge* const> sides, std::size_t from, std::size_t to) {
+    const std::size_t count = sides.size(), corners = (to + count - from) % count + 1;
+    const auto corner = [&](std::size_t k) { return sides[(from + k) % count]->point(); };
+    LoopMeasure measure(corner(0));
+    for (std::size_t k = 1; k < corners; ++k) measure.add(corner(k));
+    const Plane plane = measure.result().plane;
+    if (!plane.isValid()) return kMaxReal;
+    double warp = 0;
+    for (std::size_t k = 0; k < corners; ++k) warp = std::max(warp, std::abs(plane.dist(corner(k))));
+    return warp;
+}
+
+/// Whether the direction leaves the corner into the face: to the left of the loop, which runs counter-clockwise.
+bool pointsInside(Vector2d in, Vector2d out, Vector2d direction) {
+    const bool toLeftOfIn = cross(in, direction) > 0, toLeftOfOut = cross(out, direction) > 0;
+    return cross(in, out) > 0 ? toLeftOfIn && toLeftOfOut : toLeftOfIn || toLeftOfOut;
+}
+
+/// Whether the diagonal between two corners of the loop runs inside the face, clear of its other sides and corners by
+/// more than the tolerance. Corners that the loop passes twice are left alone.
+bool isClearDiagonal(std::span<Edge* const> sides, std::span<const Point2d> corners, std::size_t i, std::size_t j) {
+    const std::size_t count = sides.size();
+    const auto entersAt = [&](std::size_t at, std::size_t to) {
+        const Point2d &before = corners[(at + count - 1) % count], &after = corners[(at + 1) % count];
+        return pointsInside(corners[at] - before, after - corners[at], corners[to] - corners[at]);
+    };
+    if (!entersAt(i, j) || !entersAt(j, i)) return false;
+    const Vertex *a = sides[i]->vertex(), *b = sides[j]->vertex();
+    const Point2d &p = corners[i], &q = corners[j];
+    // Else a half would be a sliver along the side that leaves this corner or comes to it.
+    for (const std::size_t end : {i, j})
+        for (const std::size_t neighbour : {(end + 1) % count, (end + count - 1) % count})
+            if (isNearLine(corners[neighbour] - p, q - p)) return false;
+    for (std::size_t k = 0; k < count; ++k) {
+        const Vertex* corner = sides[k]->vertex();
+        if (k != i && k != j && (corner == a || corner == b)) return false;
+        const std::size_t next = (k + 1) % count;
+        if (k == i || k == j || next == i || next == j) continue;
+        if (doIntersect(p, q, corners[k], corners[next])) return false;
+    }
+    return true;
+}
+
+/// A search of every diagonal of a face of more corners would cost more than the Boolean.
+constexpr std::size_t kMostCornersSearched = 128;
+
+/// The diagonal that cuts the face into the flattest two halves, if they are flatter than the face.
+std::optional<std::pair<Edge*, Edge*>> flattestCut(const Face* face) {
+    const std::vector<Edge*> sides = snapshot(loopOf(face));
+    const std::size_t count = sides.size();
+    if (count > kMostCornersSearched) return std::nullopt;
+    const PlaneProjection flat(face->plane().normal);
+    std::vector<Point2d> corners;
+    for (const Edge* side : sides) corners.push_back(flat(side->point()));
+
+    double best = warpOf(sides, 1, 0);
+    std::optional<std::pair<Edge*, Edge*>> cut;
+    for (std::size_t i = 0; i < count; ++i) {
+        for (std::size_t j = i + 2; j < count - (i == 0 ? 1 : 0); ++j) {
+            const double warp = std::max(warpOf(sides, i, j), warpOf(sides, j, i));
+            if (warp < best && isClearDiagonal(sides, corners, i, j)) {
+                best = warp;
+                cut = {sides[i], sides[j]};
+            }
+        }
+    }
+    return cut;
+}
+
+/// Cuts the warped face into flat ones, each time along the diagonal that leaves the flattest halves. A part that no
+/// diagonal makes flatter stays warped. A bridge to a hole that now lies between two faces becomes an edge.
+void splitWarped(Face* warped, Body& result, TopologyChangeCallback* callback) {
+    std::vector<Face*> pending{warped};
+    while (!pending.empty()) {
+        Face* const face = pending.back();
+        pending.pop_back();
+        if (face->edgeCount() < 4 || face->isPlanar()) continue;
+        const std::optional<std::pair<Edge*, Edge*>> cut = flattestCut(face);
+        if (!cut) continue;
+        Face* const other = face->split(cut->first, cut->second, &result);
+        for (Face* half : {face, other}) {
+            for (Edge* side : loopOf(half))
+                if (side->isBridge() && faceAcross(side) != half) side->setBridgeFlag(kOff);
+            noteTidied(half);
+            pending.push_back(half);
+        }
+        if (callback) callback->faceCreatedFrom(face, other);
+    }
+}
+
 }  // namespace
 
 void BooleanAlgorithm::cutOffShortSides(Body& result) const {
@@ -277,7 +370,10 @@ void BooleanAlgorithm::cutOffShortSides(Body& result) const {
             welded = true;
         }
         if (!face->isPlanar()) {
-            if (isRibbon(face)) cutRibbon(face, result, callback_);
+            if (isRibbon(face))
+                cutRibbon(face, result, callback_);
+            else
+                splitWarped(face, result, callback_);
             continue;
         }
         // Welding a short side may leave a spike behind, and closing a spike may leave a short side.
