@@ -42,13 +42,27 @@ std::vector<Face*> otherFacesAtStart(const Edge* edge) {
     return faces;
 }
 
+/// Whether the face still faces the way it did once the vertex has moved to the point: a thin face could turn over,
+/// and lie back to back with its neighbours.
+bool keepsFacing(const Face* face, const Vertex* moved, const Point3d& to) {
+    const Point3d first = face->edgeLoop()->point();
+    Vector3d twiceArea = Vector3d::kNull;
+    for (const Edge* side : loopOf(face)) {
+        const Point3d& start = side->vertex() == moved ? to : side->point();
+        const Point3d& end = endOf(side) == moved ? to : endPointOf(side);
+        twiceArea += (start - first) * (end - first);
+    }
+    return twiceArea % face->plane().normal > 0;
+}
+
 /// Whether the start of the half-edge can move to its end: the end lies within the tolerance of every other face at
-/// the start, and in none of them.
+/// the start, and in none of them, and none of them turns over.
 bool canMoveStartToEnd(const Edge* edge) {
-    const Vertex* end = endOf(edge);
-    return std::ranges::all_of(otherFacesAtStart(edge), [end](const Face* face) {
+    const Vertex *start = edge->vertex(), *end = endOf(edge);
+    return std::ranges::all_of(otherFacesAtStart(edge), [start, end](const Face* face) {
         return std::abs(face->plane().dist(end->point())) <= gEpsAbs &&
-               !firstOf(loopOf(face), [end](const Edge* side) { return side->vertex() == end; });
+               !firstOf(loopOf(face), [end](const Edge* side) { return side->vertex() == end; }) &&
+               keepsFacing(face, start, end->point());
     });
 }
 
@@ -64,15 +78,15 @@ bool canFold(const Face* face, const Edge* side) {
 void noteTidied(Face* face) { face->setFlagOn(kFaceTidied); }
 
 /// What remains of a triangle whose side has shrunk away: two half-edges between the same two vertices. The faces
-/// across them become neighbours, and the face goes.
-void fold(Face* face, Body& result, TopologyChangeCallback* callback) {
+/// across them become neighbours, and the face is left without a loop, to be deleted once the clean-up is done.
+void fold(Face* face, TopologyChangeCallback* callback) {
     closeFold(face->edgeLoop());
+    face->setEdgeLoop(nullptr);
     if (callback) callback->entityDeleted(face);
-    result.deleteFace(face);
 }
 
 /// Shrinks the side to one of its ends, where that lies on the other end's faces. Returns whether it could.
-bool weldEnds(Edge* side, Body& result, TopologyChangeCallback* callback) {
+bool weldEnds(Edge* side, TopologyChangeCallback* callback) {
     Edge* const partner = side->partner();
     if (!side->isManifold() || !canFold(side->face(), side) || !canFold(partner->face(), partner)) return false;
     Edge* shrunk = nullptr;  // to its start
@@ -92,7 +106,7 @@ bool weldEnds(Edge* side, Body& result, TopologyChangeCallback* callback) {
     for (Face* face : holders) {
         face->modified();
         noteTidied(face);
-        if (face->edgeCount() == 2) fold(face, result, callback);
+        if (face->edgeCount() == 2) fold(face, callback);
     }
     return true;
 }
@@ -198,8 +212,19 @@ void closeSpike(Edge* out, Body& result, TopologyChangeCallback* callback) {
     if (callback) callback->faceCreatedFrom(across, half);
 }
 
+/// Whether the ring of the half-edge cannot be ordered about its edge, so that no face meets the next one there.
+bool isUnorderedRing(const Edge* edge) {
+    try {
+        std::ignore = alternatingWingsAround(edge);
+        return false;
+    } catch (ErrorCode) {
+        return true;
+    }
+}
+
 /// Whether the loop runs out along the half-edge and straight back along it, between the same two corners, where two
-/// other faces meet: a spike of no width lying on their edge, which keeps them from being neighbours.
+/// other faces meet, and lies so flat against them that the four cannot be ordered about the edge: a spike of no width
+/// that keeps those two from being neighbours.
 bool isSpikeOnSeam(const Edge* out) {
     const Edge* back = out->next();
     if (back->vertex() != endOf(out) || endOf(back) != out->vertex() || out->face()->edgeCount() < 5) return false;
@@ -209,7 +234,7 @@ bool isSpikeOnSeam(const Edge* out) {
         ++members;
         holdsBack = holdsBack || member == back;
     }
-    return holdsBack && members == 4;
+    return holdsBack && members == 4 && isUnorderedRing(out);
 }
 
 /// Takes the spike out of its face, which keeps its area, and leaves the two faces across it partnered.
@@ -254,17 +279,20 @@ Edge* nextTriangle(const Face* face) {
 
 /// Cuts a ribbon into thin triangles, each of them flat, from one end along to the other. It stops short at a triangle
 /// of no area, and leaves the rest warped.
-void cutRibbon(Face* face, Body& result, TopologyChangeCallback* callback) {
+bool cutRibbon(Face* face, Body& result, TopologyChangeCallback* callback) {
+    bool changed = false;
     while (face->edgeCount() > 3) {
         Edge* const first = nextTriangle(face);
         const Edge* second = first->next();
         if (((second->point() - first->point()) * (endPointOf(second) - first->point())).length() <= 2 * gEpsAbsSqrd)
-            return;
+            return changed;
         Face* const triangle = face->split(first->next()->next(), first, &result);
         noteTidied(face);
         noteTidied(triangle);
+        changed = true;
         if (callback) callback->faceCreatedFrom(face, triangle);
     }
+    return changed;
 }
 
 /// How far the corners from one place in the loop to another lie from the plane fitted to them, as from that of a face
@@ -340,7 +368,8 @@ std::optional<std::pair<Edge*, Edge*>> flattestCut(const Face* face) {
 
 /// Cuts the warped face into flat ones, each time along the diagonal that leaves the flattest halves. A part that no
 /// diagonal makes flatter stays warped. A bridge to a hole that now lies between two faces becomes an edge.
-void splitWarped(Face* warped, Body& result, TopologyChangeCallback* callback) {
+bool splitWarped(Face* warped, Body& result, TopologyChangeCallback* callback) {
+    bool changed = false;
     std::vector<Face*> pending{warped};
     while (!pending.empty()) {
         Face* const face = pending.back();
@@ -355,46 +384,102 @@ void splitWarped(Face* warped, Body& result, TopologyChangeCallback* callback) {
             noteTidied(half);
             pending.push_back(half);
         }
+        changed = true;
         if (callback) callback->faceCreatedFrom(face, other);
     }
+    return changed;
 }
+
+/// Whether the face is a triangle whose every side is partnered with a side of one other triangle: the two lie back to
+/// back, a shell of their own that encloses nothing.
+bool isBackToBackPair(const Face* face) {
+    if (face->edgeCount() != 3) return false;
+    const Face* other = faceAcross(face->edgeLoop());
+    return other != face && other->edgeCount() == 3 && std::ranges::all_of(loopOf(face), [other](const Edge* side) {
+               return side->isManifold() && faceAcross(side) == other;
+           });
+}
+
+/// Takes both triangles away, loops and all, and leaves them without loops.
+void dropBackToBackPair(Face* face, TopologyChangeCallback* callback) {
+    Face* const other = faceAcross(face->edgeLoop());
+    for (Face* triangle : {face, other}) {
+        for (Edge* side : deletable(loopOf(triangle))) delete side;
+        triangle->setEdgeLoop(nullptr);
+        if (callback) callback->entityDeleted(triangle);
+    }
+}
+
+/// A triangle of no area, its sides a tolerance or two long, is welded away at one of its sides, the shortest that can
+/// be. Returns whether it could.
+bool weldTinyTriangle(Face* face, TopologyChangeCallback* callback) {
+    if (face->edgeCount() != 3 || face->area() > gEpsAbsSqrd) return false;
+    std::vector<Edge*> sides = snapshot(loopOf(face));
+    std::ranges::sort(sides, {}, [](const Edge* side) { return side->vector().lengthSqrd(); });
+    return std::ranges::any_of(sides, [callback](Edge* side) { return weldEnds(side, callback); });
+}
+
+/// Mends what the tolerance cannot keep sound in one face, and returns whether anything changed. A face that goes is
+/// left without a loop.
+bool tidyFace(Face* face, Body& result, TopologyChangeCallback* callback) {
+    if (!face->edgeLoop()) return false;
+    if (isBackToBackPair(face)) {
+        dropBackToBackPair(face, callback);
+        return true;
+    }
+    if (weldTinyTriangle(face, callback)) return true;
+    bool changed = false;
+    while (Edge* out = firstOf(loopOf(face), isSpikeOnSeam)) {
+        closeSpikeOnSeam(out);
+        changed = true;
+    }
+    if (!face->isPlanar()) {
+        if (isRibbon(face))
+            changed |= cutRibbon(face, result, callback);
+        else
+            changed |= splitWarped(face, result, callback);
+        return changed;
+    }
+    // Welding a short side may leave a spike behind, and closing a spike may leave a short side.
+    for (;;) {
+        if (Edge* out = firstOf(loopOf(face), isClosableSpike)) {
+            closeSpike(out, result, callback);
+            changed = true;
+            continue;
+        }
+        Edge* const side = firstOf(loopOf(face), isNegligible);
+        if (!side) break;
+        if (weldEnds(side, callback)) {
+            changed = true;
+        } else if (Face* triangle = cutOff(side, result)) {
+            changed = true;
+            if (callback) callback->faceCreatedFrom(face, triangle);
+        } else {
+            break;
+        }
+    }
+    return changed;
+}
+
+/// Mends in one face may leave work for its neighbours, and theirs for it, but not for long.
+constexpr int kMostRounds = 4;
 
 }  // namespace
 
 void BooleanAlgorithm::cutOffShortSides(Body& result) const {
-    bool welded = false;
-    for (Face* face : facesOf(result)) {
-        if (face->isFlagOn(kFaceSetAside)) continue;
-        while (Edge* out = firstOf(loopOf(face), isSpikeOnSeam)) {
-            closeSpikeOnSeam(out);
-            welded = true;
-        }
-        if (!face->isPlanar()) {
-            if (isRibbon(face))
-                cutRibbon(face, result, callback_);
-            else
-                splitWarped(face, result, callback_);
-            continue;
-        }
-        // Welding a short side may leave a spike behind, and closing a spike may leave a short side.
-        for (;;) {
-            if (Edge* out = firstOf(loopOf(face), isClosableSpike)) {
-                closeSpike(out, result, callback_);
-                welded = true;
-                continue;
-            }
-            Edge* const side = firstOf(loopOf(face), isNegligible);
-            if (!side) break;
-            if (weldEnds(side, result, callback_)) {
-                welded = true;
-            } else if (Face* triangle = cutOff(side, result)) {
-                if (callback_) callback_->faceCreatedFrom(face, triangle);
-            } else {
-                break;
-            }
-        }
+    bool changed = false;
+    for (Face* face : facesOf(result))
+        if (face->isFlagOff(kFaceSetAside)) changed |= tidyFace(face, result, callback_);
+    // A face that a neighbour's mend changed after its own turn may need one more.
+    bool changedAgain = changed;
+    for (int round = 0; changedAgain && round < kMostRounds; ++round) {
+        changedAgain = false;
+        for (Face* face : facesOf(result))
+            if (face->isFlagOn(kFaceTidied)) changedAgain |= tidyFace(face, result, callback_);
     }
-    if (!welded) return;
+    if (!changed) return;
+    for (Face* face : deletable(facesOf(result)))
+        if (!face->edgeLoop()) result.deleteFace(face);
     result.deleteUnusedVerticesSurfacesCurves();
     result.modified();
 }
