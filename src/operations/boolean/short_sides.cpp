@@ -419,6 +419,25 @@ bool weldTinyTriangle(Face* face, TopologyChangeCallback* callback) {
     return std::ranges::any_of(sides, [callback](Edge* side) { return weldEnds(side, callback); });
 }
 
+/// How long, in tolerances, a side may be and still be welded away where its face crosses itself.
+constexpr double kWeldableSide = 2;
+
+/// Where the face crosses itself, as a loop a few tolerances across does, welds its sides no longer than that, the
+/// shortest that can be first, until it no longer does. Returns whether any went.
+bool weldShortSidesOfCrossingFace(Face* face, TopologyChangeCallback* callback) {
+    bool changed = false;
+    for (;;) {
+        std::vector<Edge*> sides;
+        for (Edge* side : loopOf(face))
+            if (side->vector().lengthSqrd() <= sqr(kWeldableSide * gEpsAbs)) sides.push_back(side);
+        if (sides.empty() || !face->isSelfIntersecting()) return changed;
+        std::ranges::sort(sides, {}, [](const Edge* side) { return side->vector().lengthSqrd(); });
+        if (!std::ranges::any_of(sides, [callback](Edge* side) { return weldEnds(side, callback); })) return changed;
+        changed = true;
+        if (!face->edgeLoop()) return true;
+    }
+}
+
 /// Mends what the tolerance cannot keep sound in one face, and returns whether anything changed. A face that goes is
 /// left without a loop.
 bool tidyFace(Face* face, Body& result, TopologyChangeCallback* callback) {
@@ -458,7 +477,7 @@ bool tidyFace(Face* face, Body& result, TopologyChangeCallback* callback) {
             break;
         }
     }
-    return changed;
+    return weldShortSidesOfCrossingFace(face, callback) || changed;
 }
 
 /// Mends in one face may leave work for its neighbours, and theirs for it, but not for long.
