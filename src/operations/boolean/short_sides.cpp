@@ -390,21 +390,32 @@ bool splitWarped(Face* warped, Body& result, TopologyChangeCallback* callback) {
     return changed;
 }
 
-/// Whether the face is a triangle whose every side is partnered with a side of one other triangle: the two lie back to
-/// back, a shell of their own that encloses nothing.
-bool isBackToBackPair(const Face* face) {
-    if (face->edgeCount() != 3) return false;
-    const Face* other = faceAcross(face->edgeLoop());
-    return other != face && other->edgeCount() == 3 && std::ranges::all_of(loopOf(face), [other](const Edge* side) {
-               return side->isManifold() && faceAcross(side) == other;
-           });
+/// The triangle that lies back to back with this one, on the same three corners, each of its sides in the ring of one
+/// of this one's: the two enclose nothing. Else null.
+Face* backToBackTriangle(const Face* face) {
+    if (face->edgeCount() != 3) return nullptr;
+    const auto liesAgainst = [face](const Face* other) {
+        return std::ranges::all_of(loopOf(face), [other](const Edge* side) {
+            return firstOf(ringOf(side), [side, other](const Edge* member) {
+                return member->face() == other && member->vertex() == endOf(side);
+            });
+        });
+    };
+    for (const Edge* member : partnersOf(face->edgeLoop()))
+        if (Face* other = member->face(); other != face && other->edgeCount() == 3 && liesAgainst(other)) return other;
+    return nullptr;
 }
 
-/// Takes both triangles away, loops and all, and leaves them without loops.
-void dropBackToBackPair(Face* face, TopologyChangeCallback* callback) {
-    Face* const other = faceAcross(face->edgeLoop());
+/// Takes both triangles out of the rings of their sides, whose other members pair up as before, and leaves them
+/// without loops.
+void dropBackToBack(Face* face, Face* other, TopologyChangeCallback* callback) {
     for (Face* triangle : {face, other}) {
-        for (Edge* side : deletable(loopOf(triangle))) delete side;
+        for (Edge* side : deletable(loopOf(triangle))) {
+            for (const Edge* member : partnersOf(side))
+                if (member->face() != face && member->face() != other) noteTidied(member->face());
+            side->removePartner();
+            delete side;
+        }
         triangle->setEdgeLoop(nullptr);
         if (callback) callback->entityDeleted(triangle);
     }
@@ -442,8 +453,8 @@ bool weldShortSidesOfCrossingFace(Face* face, TopologyChangeCallback* callback) 
 /// left without a loop.
 bool tidyFace(Face* face, Body& result, TopologyChangeCallback* callback) {
     if (!face->edgeLoop()) return false;
-    if (isBackToBackPair(face)) {
-        dropBackToBackPair(face, callback);
+    if (Face* other = backToBackTriangle(face)) {
+        dropBackToBack(face, other, callback);
         return true;
     }
     if (weldTinyTriangle(face, callback)) return true;
