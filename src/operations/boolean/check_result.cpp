@@ -36,8 +36,8 @@ void BooleanAlgorithm::checkChangedFaces(Body& result) const {
         isAllNear = isAllNear && face->isFlagOff(kFaceSetAside);
         if (isChecked(face)) throwUnless(passesFaceTests(face, changed), eUnsoundResultFace);
     }
-    // Unlike the other marks, this one would be news in the result's flags, which files keep.
-    for (Face* face : facesOf(result)) face->setFlagOff(kFaceReshaped);
+    // Unlike the other marks, these would be news in the result's flags, which files keep.
+    for (Face* face : facesOf(result)) face->setFlagOff(kFaceReshaped | kFaceTidied);
     throwUnless(!anyChangedVerticesCoincide(result, changed), eUnsoundResultFace);
     if (result.isNull() || !isAllNear || faces > kMostFacesMeasured) return;
     double volume = 0;

@@ -10,7 +10,7 @@ namespace Trivolex {
 inline constexpr Flags kSides = kInside | kOutside | kOnAlike | kOnOpposite;
 
 inline constexpr Flags kFaceMarks =
-    kFaceOfA | kFaceIntersected | kFaceCut | kFaceSetAside | kFaceQueued | kFaceReshaped | kSides;
+    kFaceOfA | kFaceIntersected | kFaceCut | kFaceSetAside | kFaceQueued | kFaceReshaped | kFaceTidied | kSides;
 inline constexpr Flags kEdgeMarks =
     kEdgeIsNew | kEdgeOnIntersection | kEdgeSpread | kEdgeAssembled | kEdgeCollected | kEdgePaired | kSides;
 

@@ -2,6 +2,7 @@
 #include "support/checks.h"
 #include "support/shapes.h"
 
+#include <array>
 #include <set>
 
 namespace Trivolex {
@@ -488,6 +489,110 @@ TEST(Boolean, ATipThatTheCutLeavesNarrowerThanTheToleranceCloses) {
                motion;
     };
     EXPECT_EQ(codeThrownBy([&] { expectSoundBooleans(ring(), elbow()); }), eOk);
+}
+
+/// An upright prism on four corners of a plan, from their height to its top.
+struct UprightPrism {
+    std::array<Point3d, 4> base;
+    double top;
+
+    Body body() const { return Body::extrusion(base.data(), nullptr, 4, Vector3d::kNull, {0, 0, top - base[0].z}); }
+};
+
+TEST(Boolean, OpeningsCutAtRoundedCoordinatesLeaveSoundFaces) {
+    // Corners rounded as an exchange file gives them in metres leave the faces of host and opening that are meant to be
+    // flush a tolerance or so apart, or at an angle of 1e-5.
+    const struct {
+        const char* name;
+        UprightPrism host;
+        std::vector<UprightPrism> openings;
+    } kCases[] = {
+        {"a notch across a wall at survey coordinates, to 1e-5: a face runs out along the edge where two others meet, "
+         "flat against them, and straight back",
+         {{{{500000, 6000000, 100},
+            {499994.77657, 6000001.55383, 100},
+            {499993.4406, 5999997.06274, 100},
+            {499998.66402, 5999995.50891, 100}}},
+          100.368},
+         {{{{{499999.46698, 6000000.15856, 100.13994},
+             {499998.86798, 6000000.33674, 100.13994},
+             {499998.12867, 5999997.85142, 100.13994},
+             {499998.72767, 5999997.67323, 100.13994}}},
+           100.368}}},
+        {"five openings across a slab, to 1e-6: a face collects corners of the openings on both sides of its plane, "
+         "and the plane fitted to them all tilts too far",
+         {{{{0, 0, 0}, {-2.836302, 5.444006, 0}, {-5.000399, 4.316521, 0}, {-2.164097, -1.127485, 0}}}, 0.156416},
+         {{{{{-1.047449, 0.256541, -0.068614},
+             {-1.429037, 0.988962, -0.068614},
+             {-2.901152, 0.221997, -0.068614},
+             {-2.519564, -0.510424, -0.068614}}},
+           0.256371},
+          {{{{-1.492347, 1.494926, 0.05444},
+             {-1.700099, 1.893685, 0.05444},
+             {-3.368202, 1.02461, 0.05444},
+             {-3.160451, 0.625852, 0.05444}}},
+           0.156416},
+          {{{{-2.235079, 2.042002, -0.050019},
+             {-2.393751, 2.346556, -0.050019},
+             {-3.14343, 1.955976, -0.050019},
+             {-2.984759, 1.651422, -0.050019}}},
+           0.179402},
+          {{{{-1.611091, 3.274468, 0}, {-1.961617, 3.947268, 0}, {-3.662191, 3.061277, 0}, {-3.311665, 2.388477, 0}}},
+           0.196471},
+          {{{{-2.236886, 4.293485, -0.026555},
+             {-2.773142, 5.322775, -0.026555},
+             {-4.046771, 4.65922, -0.026555},
+             {-3.510516, 3.62993, -0.026555}}},
+           0.132049}}},
+    };
+    for (const auto& [name, host, openings] : kCases) {
+        SCOPED_TRACE(name);
+        Body body = host.body();
+        for (const UprightPrism& opening : openings) {
+            const Body cutter = opening.body();
+            const double slack = settling(body, cutter);
+            const double expected = enclosedVolume(body) - enclosedVolume(body.copy() * cutter.copy());
+            const ErrorCode code = codeThrownBy([&] { body -= cutter; });
+            EXPECT_EQ(code, eOk);
+            if (code != eOk) break;
+            EXPECT_EQ(structuralFault(body), "");
+            EXPECT_TRUE(body.isValid(1));
+            EXPECT_NEAR(enclosedVolume(body), expected, slack);
+        }
+    }
+}
+
+TEST(Boolean, ABallSunkIntoASlabByLessThanTheToleranceLeavesNoTinyFaces) {
+    // The facets about the lowest corner of the ball cross the top of the slab in a loop a tolerance or two across,
+    // and leave triangles of no area there, some of them pairs back to back. The ball then touches the slab, as the
+    // check at level 2 would tell.
+    for (const int approx : {8, 16, 24}) {
+        SCOPED_TRACE(approx);
+        const auto ball = [approx] {
+            Body body = Body::sphere(Point3d::kNull, 1, approx);
+            double lowest = kMaxReal;
+            for (const Vertex* vertex : verticesOf(body)) lowest = std::min(lowest, vertex->point().z);
+            return body * Transf3d::translation({0, 0, -0.6 * gEpsAbs - lowest});
+        };
+        const auto slab = [] { return box(-1.3, -1.3, -0.2, 1.3, 1.3, 0); };
+        const double slack = settling(slab(), ball()), volumeSlab = enclosedVolume(slab());
+        const struct {
+            BoolOperType type;
+            double volume;
+        } kOperations[] = {
+            {kUnion, volumeSlab + enclosedVolume(ball())}, {kSubtraction, volumeSlab}, {kIntersection, 0}};
+        for (const auto& [type, volume] : kOperations) {
+            SCOPED_TRACE(type);
+            Body result;
+            Body other = ball();
+            const ErrorCode code = codeThrownBy([&] { result = slab().boolOper(other, type, true, nullptr, false); });
+            EXPECT_EQ(code, eOk);
+            if (code != eOk) continue;
+            EXPECT_EQ(structuralFault(result), "");
+            EXPECT_TRUE(result.isValid(1));
+            EXPECT_NEAR(enclosedVolume(result), volume, slack);
+        }
+    }
 }
 
 TEST(Boolean, PlateWithAHundredThroughAndBlindHoles) {
