@@ -404,17 +404,17 @@ TEST(Boolean, PiecesBetweenNearlyFlushFacesTakeSoundSides) {
         {{2, 2, 1}, {3, 4, 2}, {0.166617, 0.155209, 0.973729}, {3, 2, 0}, 1.0251, kUnion},
         {{1, 2, 1}, {2, 4, 3}, {-0.29223, 0.769257, 0.568195}, {1, 1, 0}, 1.008915, kSubtraction},
     };
-    for (const auto& [low, high, axis, pivot, turn, type] : kCases) {
-        SCOPED_TRACE(testing::Message() << "turned by " << turn << " gEpsAbs");
-        const auto operands = [&](double angle) {
-            return std::pair(box(1, 1, 1, 3, 3, 3),
-                             boxBetween(low, high) * Transf3d::rotation(lineAlong(pivot, axis.normalize()), angle));
+    for (const auto& each : kCases) {
+        SCOPED_TRACE(testing::Message() << "turned by " << each.turn << " gEpsAbs");
+        const auto combined = [&](double angle) {
+            Body cube = box(1, 1, 1, 3, 3, 3);
+            Body turned = boxBetween(each.low, each.high) *
+                          Transf3d::rotation(lineAlong(each.pivot, each.axis.normalize()), angle);
+            return cube.boolOper(turned, each.type, true, nullptr, false);
         };
-        auto [a, b] = operands(turn * gEpsAbs);
-        auto [c, d] = operands(0);
-        const double exact = enclosedVolume(c.boolOper(d, type, true, nullptr, false));
+        const double exact = enclosedVolume(combined(0));
         Body result;
-        EXPECT_EQ(codeThrownBy([&] { result = a.boolOper(b, type, true, nullptr, false); }), eOk);
+        EXPECT_EQ(codeThrownBy([&] { result = combined(each.turn * gEpsAbs); }), eOk);
         EXPECT_EQ(structuralFault(result), "");
         EXPECT_TRUE(result.isValid(1));
         EXPECT_NEAR(enclosedVolume(result), exact, 1e-4);
