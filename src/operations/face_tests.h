@@ -26,13 +26,15 @@ struct ChangedFaces {
     /// not cached it must stay so, since measured later, from another loop head, it would differ in its last digits.
     std::function<bool(const Face*)> isFresh;
     std::function<bool(const Face*)> isChecked;  ///< whether the face is tested too, so that a ring is tested once
+    std::function<bool(const Face*)> isChangedThroughout;  ///< whether changes may lie anywhere in the face
     SideScratch scratch;
 };
 
 /// Whether a face whose links are known to end passes the validity check's tests of a face at level 1: three sides or
 /// more, an area, no side of zero length, flat within the tolerance and not crossing itself, and partner rings that
-/// are sound, or would be once ordered about their edges. Only within the region, or at a vertex that split an edge
-/// afar, are its sides searched and its rings checked, and only a face that lies there whole has its area measured.
+/// are sound, or would be once ordered about their edges. Only within the region, at a vertex that split an edge afar,
+/// or throughout a face changed throughout, are its sides searched and its rings checked, and only a face whose sides
+/// are all searched has its area measured.
 bool passesFaceTests(const Face* face, ChangedFaces& changed);
 
 /// Whether two vertices of the body lie within the tolerance of each other where the changes lie.

@@ -227,16 +227,19 @@ bool passesFaceTests(const Face* face, ChangedFaces& changed) {
     const auto testsRingHere = [&](const Edge* edge) {
         return !edge->isManifold() || !changed.isChecked(edge->partner()->face()) || edge < edge->partner();
     };
-    const auto splitsAfar = [&](const Edge* edge) {
+    Interval3d reach = changed.region;
+    reach.enlarge(2 * nearbySidesReach());
+    // Both faces of a ring of two take up its side alike, so that one of them tests it.
+    const auto isChangedSide = [&](const Edge* edge) {
         const auto isSplitAfar = [&](const Vertex* vertex) {
             return std::ranges::binary_search(changed.splitAfar, vertex, std::less<>());
         };
-        return !changed.splitAfar.empty() && (isSplitAfar(edge->vertex()) || isSplitAfar(endOf(edge)));
+        return (Interval3d(edge->point(), endPointOf(edge)) & reach) || changed.isChangedThroughout(edge->face()) ||
+               (edge->isManifold() && changed.isChangedThroughout(edge->partner()->face())) ||
+               (!changed.splitAfar.empty() && (isSplitAfar(edge->vertex()) || isSplitAfar(endOf(edge))));
     };
     const Plane plane = planeOf(face);
     if (!plane.isValid()) return false;
-    Interval3d reach = changed.region;
-    reach.enlarge(2 * nearbySidesReach());
     std::vector<Edge*>& sides = changed.scratch.sides;
     sides.clear();
     const Edge* head = face->edgeLoop();
@@ -247,7 +250,7 @@ bool passesFaceTests(const Face* face, ChangedFaces& changed) {
         if (edge != head) measure.add(edge->point());
         if (edge->face() != face || edge->next()->prev() != edge || isFree(edge)) return false;
         if (std::abs(plane.dist(edge->point())) > gEpsAbs) return false;
-        if (!(Interval3d(edge->point(), endPointOf(edge)) & reach) && !splitsAfar(edge)) continue;
+        if (!isChangedSide(edge)) continue;
         if (edge->point().isEqual(endPointOf(edge))) return false;
         if (testsRingHere(edge) && !(edge->isManifold() ? ringPairsUp(edge, planeOf) : wouldBeSoundRing(edge, planeOf)))
             return false;

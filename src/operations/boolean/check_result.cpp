@@ -11,10 +11,10 @@ namespace Trivolex {
 /// would be folded back onto each other.
 constexpr int kMostFacesMeasured = 64;
 
-// The changes lie where the operands' boxes overlap, but for edges that bridges split afar, and faces were sound
-// before, so only there can they fail: on the faces near the other operand, cut or not, and on those reshaped since
-// (see noteReshaped). Vertices can have come together there too. A result of a few such faces alone may also have
-// closed up to nothing.
+// The changes lie where the operands' boxes overlap, but for edges that bridges split afar and faces that the clean-up
+// cut, and faces were sound before, so only there can they fail: on the faces near the other operand, cut or not, and
+// on those reshaped since (see noteReshaped). Vertices can have come together there too. A result of a few such faces
+// alone may also have closed up to nothing.
 void BooleanAlgorithm::checkChangedFaces(Body& result) const {
     const auto isChecked = [](const Face* face) {
         return face->isFlagOff(kFaceSetAside) || face->isFlagOn(kFaceReshaped);
@@ -25,6 +25,8 @@ void BooleanAlgorithm::checkChangedFaces(Body& result) const {
         // The plane that preparation fixed holds for a face near the other operand until its loop changes.
         .isFresh = [](const Face* face) { return face->isFlagOff(kFaceSetAside | kFaceReshaped); },
         .isChecked = isChecked,
+        // The clean-up cuts faces along diagonals and into ribbons of triangles, far from the other operand too.
+        .isChangedThroughout = [](const Face* face) { return face->isFlagOn(kFaceTidied); },
         .scratch = {},
     };
     changed.region.enlarge(2 * gEpsAbs);

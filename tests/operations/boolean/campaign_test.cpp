@@ -551,7 +551,8 @@ TEST(ImportedCoordinatesCampaign, OpeningsInWallsAndSlabs) { runCampaign(200, cu
 
 // Cases that the check of the result once passed although they came out invalid: a cut that split the side of a face
 // set aside, or a bridge that split an edge far from the cut, left a face warped or crossing itself; two vertices came
-// within the tolerance of each other without meeting. Each may throw, but never be handed out.
+// within the tolerance of each other without meeting; a triangle that the clean-up cut off far from the cut lay back to
+// back with its neighbour. Each may throw, but never be handed out.
 TEST(NearContactCampaign, ChangesAwayFromTheCutAreChecked) {
     const auto expectNoneHandedOut = [](const std::function<Outcome(Random&)>& runCase,
                                         std::initializer_list<int> seeds) {
@@ -568,7 +569,7 @@ TEST(NearContactCampaign, ChangesAwayFromTheCutAreChecked) {
         Buckets buckets;
         return cutOpenings(random, buckets);
     };
-    expectNoneHandedOut(openings, {25340, 35600, 52778, 66473, 97324});
+    expectNoneHandedOut(openings, {25340, 35600, 52778, 66473, 71706, 97324});
     expectNoneHandedOut(slantedFaces, {35659, 51503});
 }
 
