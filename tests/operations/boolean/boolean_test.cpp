@@ -581,16 +581,17 @@ TEST(Boolean, ABallSunkIntoASlabByLessThanTheToleranceLeavesNoTinyFaces) {
             double volume;
         } kOperations[] = {
             {kUnion, volumeSlab + enclosedVolume(ball())}, {kSubtraction, volumeSlab}, {kIntersection, 0}};
-        for (const auto& [type, volume] : kOperations) {
-            SCOPED_TRACE(type);
+        for (const auto& operation : kOperations) {
+            SCOPED_TRACE(operation.type);
             Body result;
             Body other = ball();
-            const ErrorCode code = codeThrownBy([&] { result = slab().boolOper(other, type, true, nullptr, false); });
+            const ErrorCode code =
+                codeThrownBy([&] { result = slab().boolOper(other, operation.type, true, nullptr, false); });
             EXPECT_EQ(code, eOk);
             if (code != eOk) continue;
             EXPECT_EQ(structuralFault(result), "");
             EXPECT_TRUE(result.isValid(1));
-            EXPECT_NEAR(enclosedVolume(result), volume, slack);
+            EXPECT_NEAR(enclosedVolume(result), operation.volume, slack);
         }
     }
 }
