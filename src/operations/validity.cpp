@@ -232,7 +232,7 @@ bool passesFaceTests(const Face* face, ChangedFaces& changed) {
     // Both faces of a ring of two take up its side alike, so that one of them tests it.
     const auto isChangedSide = [&](const Edge* edge) {
         const auto isSplitAfar = [&](const Vertex* vertex) {
-            return std::ranges::binary_search(changed.splitAfar, vertex, std::less<>());
+            return std::ranges::binary_search(changed.splitAfar, inPointOrder(vertex->point()), {}, inPointOrder);
         };
         return (Interval3d(edge->point(), endPointOf(edge)) & reach) || changed.isChangedThroughout(edge->face()) ||
                (edge->isManifold() && changed.isChangedThroughout(edge->partner()->face())) ||
@@ -269,7 +269,7 @@ bool anyChangedVerticesCoincide(const Body& body, const ChangedFaces& changed) {
     };
     const Interval3d reach = nearby(changed.region);
     std::vector<Interval3d> reachesAfar;
-    for (const Vertex* vertex : changed.splitAfar) reachesAfar.push_back(nearby({vertex->point(), vertex->point()}));
+    for (const Point3d& point : changed.splitAfar) reachesAfar.push_back(nearby({point, point}));
     std::vector<const Vertex*> near;
     for (const Vertex* vertex : verticesOf(body)) {
         const auto holds = [&](const Interval3d& box) { return bool(box & vertex->point()); };

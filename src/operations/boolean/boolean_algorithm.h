@@ -108,7 +108,7 @@ private:
     Face* cuttingFace_ = nullptr;  // in a plane section, the only face of B that can meet A
 
     Interval3d commonBox_;
-    std::vector<const Vertex*> splitAfar_;  // put into edges outside the common box, and so checked with it
+    std::vector<Point3d> splitAfar_;  // where vertices went into edges outside the common box, to be checked too
     std::vector<Face*> setAside_;
     std::vector<Face*> nearFaces_[2];  // the other faces of each operand
 

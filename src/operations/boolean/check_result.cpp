@@ -30,7 +30,7 @@ void BooleanAlgorithm::checkChangedFaces(Body& result) const {
         .scratch = {},
     };
     changed.region.enlarge(2 * gEpsAbs);
-    std::ranges::sort(changed.splitAfar, std::less<>());
+    std::ranges::sort(changed.splitAfar, {}, inPointOrder);
     int faces = 0;
     bool isAllNear = true;
     for (const Face* face : facesOf(result)) {
