@@ -390,10 +390,16 @@ bool splitWarped(Face* warped, Body& result, TopologyChangeCallback* callback) {
     return changed;
 }
 
+/// Asked of every face, this must not walk the loop.
+bool isTriangle(const Face* face) {
+    const Edge* head = face->edgeLoop();
+    return head->next()->next()->next() == head;
+}
+
 /// The triangle that lies back to back with this one, on the same three corners, each of its sides in the ring of one
 /// of this one's: the two enclose nothing. Else null.
 Face* backToBackTriangle(const Face* face) {
-    if (face->edgeCount() != 3) return nullptr;
+    if (!isTriangle(face)) return nullptr;
     const auto liesAgainst = [face](const Face* other) {
         return std::ranges::all_of(loopOf(face), [other](const Edge* side) {
             return firstOf(ringOf(side), [side, other](const Edge* member) {
@@ -402,7 +408,7 @@ Face* backToBackTriangle(const Face* face) {
         });
     };
     for (const Edge* member : partnersOf(face->edgeLoop()))
-        if (Face* other = member->face(); other != face && other->edgeCount() == 3 && liesAgainst(other)) return other;
+        if (Face* other = member->face(); other != face && isTriangle(other) && liesAgainst(other)) return other;
     return nullptr;
 }
 
@@ -424,7 +430,7 @@ void dropBackToBack(Face* face, Face* other, TopologyChangeCallback* callback) {
 /// A triangle of no area, its sides a tolerance or two long, is welded away at one of its sides, the shortest that can
 /// be. Returns whether it could.
 bool weldTinyTriangle(Face* face, TopologyChangeCallback* callback) {
-    if (face->edgeCount() != 3 || face->area() > gEpsAbsSqrd) return false;
+    if (!isTriangle(face) || face->area() > gEpsAbsSqrd) return false;
     std::vector<Edge*> sides = snapshot(loopOf(face));
     std::ranges::sort(sides, {}, [](const Edge* side) { return side->vector().lengthSqrd(); });
     return std::ranges::any_of(sides, [callback](Edge* side) { return weldEnds(side, callback); });
@@ -433,20 +439,51 @@ bool weldTinyTriangle(Face* face, TopologyChangeCallback* callback) {
 /// How long, in tolerances, a side may be and still be welded away where its face crosses itself.
 constexpr double kWeldableSide = 2;
 
-/// Where the face crosses itself, as a loop a few tolerances across does, welds its sides no longer than that, the
-/// shortest that can be first, until it no longer does. Returns whether any went.
-bool weldShortSidesOfCrossingFace(Face* face, TopologyChangeCallback* callback) {
-    bool changed = false;
-    for (;;) {
-        std::vector<Edge*> sides;
-        for (Edge* side : loopOf(face))
-            if (side->vector().lengthSqrd() <= sqr(kWeldableSide * gEpsAbs)) sides.push_back(side);
-        if (sides.empty() || !face->isSelfIntersecting()) return changed;
-        std::ranges::sort(sides, {}, [](const Edge* side) { return side->vector().lengthSqrd(); });
-        if (!std::ranges::any_of(sides, [callback](Edge* side) { return weldEnds(side, callback); })) return changed;
-        changed = true;
-        if (!face->edgeLoop()) return true;
+bool isWeldable(const Edge* side) { return side->vector().lengthSqrd() <= sqr(kWeldableSide * gEpsAbs); }
+
+/// Where the face crosses itself, as a loop a few tolerances across does, welds one of its sides no longer than that,
+/// the shortest that can be. Returns whether it could.
+bool weldSideOfCrossingFace(Face* face, TopologyChangeCallback* callback) {
+    if (!face->isSelfIntersecting()) return false;
+    std::vector<Edge*> sides;
+    for (Edge* side : loopOf(face))
+        if (isWeldable(side)) sides.push_back(side);
+    std::ranges::sort(sides, {}, [](const Edge* side) { return side->vector().lengthSqrd(); });
+    return std::ranges::any_of(sides, [callback](Edge* side) { return weldEnds(side, callback); });
+}
+
+/// What one walk round a loop finds to mend: the first spike on a seam, the first spike that can be closed, the first
+/// side too short to keep its neighbours apart, and whether any side could be welded away.
+struct Survey {
+    Edge* spikeOnSeam = nullptr;
+    Edge* spike = nullptr;
+    Edge* negligible = nullptr;
+    bool hasWeldableSide = false;
+};
+
+/// Asked of every face, these share one walk.
+Survey surveyLoop(const Face* face) {
+    Survey found;
+    for (Edge* side : loopOf(face)) {
+        if (!found.spikeOnSeam && isSpikeOnSeam(side)) found.spikeOnSeam = side;
+        if (!found.spike && isClosableSpike(side)) found.spike = side;
+        if (!found.negligible && isNegligible(side)) found.negligible = side;
+        found.hasWeldableSide = found.hasWeldableSide || isWeldable(side);
     }
+    return found;
+}
+
+/// Welds the first side too short to keep its neighbours apart, or else cuts it off with a neighbour; or failing that,
+/// welds a side of a face that crosses itself. Returns whether it could.
+bool mendShortSide(Face* face, const Survey& found, Body& result, TopologyChangeCallback* callback) {
+    if (found.negligible) {
+        if (weldEnds(found.negligible, callback)) return true;
+        if (Face* triangle = cutOff(found.negligible, result)) {
+            if (callback) callback->faceCreatedFrom(face, triangle);
+            return true;
+        }
+    }
+    return found.hasWeldableSide && weldSideOfCrossingFace(face, callback);
 }
 
 /// Mends what the tolerance cannot keep sound in one face, and returns whether anything changed. A face that goes is
@@ -458,37 +495,22 @@ bool tidyFace(Face* face, Body& result, TopologyChangeCallback* callback) {
         return true;
     }
     if (weldTinyTriangle(face, callback)) return true;
-    bool changed = false;
-    while (Edge* out = firstOf(loopOf(face), isSpikeOnSeam)) {
-        closeSpikeOnSeam(out);
-        changed = true;
-    }
     if (!face->isPlanar()) {
-        if (isRibbon(face))
-            changed |= cutRibbon(face, result, callback);
-        else
-            changed |= splitWarped(face, result, callback);
-        return changed;
+        if (isRibbon(face)) return cutRibbon(face, result, callback);
+        return splitWarped(face, result, callback);
     }
     // Welding a short side may leave a spike behind, and closing a spike may leave a short side.
-    for (;;) {
-        if (Edge* out = firstOf(loopOf(face), isClosableSpike)) {
-            closeSpike(out, result, callback);
-            changed = true;
-            continue;
-        }
-        Edge* const side = firstOf(loopOf(face), isNegligible);
-        if (!side) break;
-        if (weldEnds(side, callback)) {
-            changed = true;
-        } else if (Face* triangle = cutOff(side, result)) {
-            changed = true;
-            if (callback) callback->faceCreatedFrom(face, triangle);
-        } else {
-            break;
-        }
+    bool changed = false;
+    for (;; changed = true) {
+        const Survey found = surveyLoop(face);
+        if (found.spikeOnSeam)
+            closeSpikeOnSeam(found.spikeOnSeam);
+        else if (found.spike)
+            closeSpike(found.spike, result, callback);
+        else if (!mendShortSide(face, found, result, callback))
+            return changed;
+        if (!face->edgeLoop()) return true;
     }
-    return weldShortSidesOfCrossingFace(face, callback) || changed;
 }
 
 /// Mends in one face may leave work for its neighbours, and theirs for it, but not for long.
