@@ -2,12 +2,18 @@
 // tolerances long. The sides on either side of it may then come within the tolerance of each other, and the face
 // counts as crossing itself. Where one end of such a side lies within the tolerance of every face at the other, the
 // two ends are one point and are welded. Else the side is cut off with one of its neighbours, as a thin triangle,
-// which leaves both faces sound and moves no point.
+// which leaves both faces sound and moves no point. A face that still crosses itself, as a loop only a tolerance or
+// two across does, has its sides of up to two tolerances welded where they can be.
 // Where the operands pass just beyond the tolerance of each other, a loop may also run out along a side and straight
 // back to a corner that lies on it: a spike of no width. The side is cut at that corner and the spike closed, so that
-// the faces along its two sides become neighbours. This too moves no point.
+// the faces along its two sides become neighbours. This too moves no point. A spike that runs out and back along the
+// edge where two other faces meet, flat against them, is taken out of its face, and those two become neighbours.
+// Triangles of no area go: two back to back on the same three corners enclose nothing and are taken away, and one whose
+// sides are a tolerance or two long is welded away at one of them.
 // A face just a few tolerances wide whose corners come from both operands may be warped beyond the tolerance, since a
 // plane fitted to it tilts by their offset over its width. Such a ribbon is cut into thin triangles, each of them flat.
+// A wider face may collect corners of the other operand on both sides of its plane, each within the tolerance, and the
+// plane fitted to them all may tilt too far. It is cut along diagonals into flat faces.
 #include "geometry/planar.h"
 #include "model/surgery.h"
 #include "operations/boolean/boolean_algorithm.h"
@@ -42,27 +48,13 @@ std::vector<Face*> otherFacesAtStart(const Edge* edge) {
     return faces;
 }
 
-/// Whether the face still faces the way it did once the vertex has moved to the point: a thin face could turn over,
-/// and lie back to back with its neighbours.
-bool keepsFacing(const Face* face, const Vertex* moved, const Point3d& to) {
-    const Point3d first = face->edgeLoop()->point();
-    Vector3d twiceArea = Vector3d::kNull;
-    for (const Edge* side : loopOf(face)) {
-        const Point3d& start = side->vertex() == moved ? to : side->point();
-        const Point3d& end = endOf(side) == moved ? to : endPointOf(side);
-        twiceArea += (start - first) * (end - first);
-    }
-    return twiceArea % face->plane().normal > 0;
-}
-
 /// Whether the start of the half-edge can move to its end: the end lies within the tolerance of every other face at
-/// the start, and in none of them, and none of them turns over.
+/// the start, and in none of them.
 bool canMoveStartToEnd(const Edge* edge) {
-    const Vertex *start = edge->vertex(), *end = endOf(edge);
-    return std::ranges::all_of(otherFacesAtStart(edge), [start, end](const Face* face) {
+    const Vertex* end = endOf(edge);
+    return std::ranges::all_of(otherFacesAtStart(edge), [end](const Face* face) {
         return std::abs(face->plane().dist(end->point())) <= gEpsAbs &&
-               !firstOf(loopOf(face), [end](const Edge* side) { return side->vertex() == end; }) &&
-               keepsFacing(face, start, end->point());
+               !firstOf(loopOf(face), [end](const Edge* side) { return side->vertex() == end; });
     });
 }
 
