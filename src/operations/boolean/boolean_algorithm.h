@@ -5,7 +5,7 @@
 //   bridge_holes.cpp  links the new edges into their faces, so that each piece of a face has one loop
 //   classify.cpp      finds for each piece whether it lies inside, outside or on the other operand
 //   assemble.cpp      builds the result from the pieces outside
-//   short_sides.cpp   cuts off the sides too short to keep their neighbours apart
+//   short_sides.cpp   mends what the tolerance leaves unsound: short sides, spikes, tiny triangles, warped faces
 //   check_result.cpp  holds every face that the operation made or changed to the validity check's tests of a face
 //
 // driver.cpp runs these phases, cleans up after a failure, and tries once more from settled copies (fallback.h).
