@@ -159,8 +159,11 @@ void BooleanAlgorithm::makeIntersectionEdge(const FacePair& pair, CrossingPoint&
     throwUnless(from.vertex && to.vertex, eEdgeMissesCrossingPoint);
     for (const Edge* edge : edges) throwUnless(!edge || joins(edge, from.vertex, to.vertex), eEdgeMissesCrossingPoint);
 
-    // An old edge is met once with each of its faces, and the first meeting has done the work.
-    if (const Edge* old = edges[1] ? edges[1] : edges[0]; old && isOnIntersection(old)) return;
+    // An old edge is met once with each of its faces, and the first meeting has done the work. Where a neighbour along
+    // it took the stretch for an edge of its own, doubled or folded back along the old one, the edge of one face here
+    // may be on the intersection while the other's is not yet: the neighbour's two edges become one later, and with
+    // them the two rings.
+    if (std::ranges::any_of(edges, [](const Edge* edge) { return edge && isOnIntersection(edge); })) return;
 
     for (const int k : {0, 1}) {
         if (edges[k]) continue;
