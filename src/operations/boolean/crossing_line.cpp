@@ -292,9 +292,9 @@ ErrorCode CrossingLine::enter(const LoopCrossing& crossing, int k, CrossingPoint
     const int rise = crossing.signAfter - crossing.signBefore;
     half.parityDelta += (k == 0) == axisPositive_ ? rise : -rise;
     check(std::abs(half.parityDelta) <= 2, eParityStepTooLarge);
-    check(half.vertexEdgeCount == 0 || std::ranges::all_of(half.splitEdges, [&](const Edge* split) {
-              return turnsBackToVertex(split, point.vertex);
-          }),
+    check(half.vertexEdgeCount == 0 ||
+              std::ranges::all_of(half.splitEdges,
+                                  [&](const Edge* split) { return turnsBackToVertex(split, point.vertex); }),
           eCrossingIsAlsoVertex);
     return fault;
 }
