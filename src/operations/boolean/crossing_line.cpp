@@ -41,6 +41,14 @@ bool passesThrough(const Edge* edge, const Point3d& point) {
     return meetsAtAnAngle;
 }
 
+/// Whether the loop runs from the half-edge to the vertex past a single corner, either way round. Where the half-edge
+/// passes within the tolerance of the vertex, as near a corner whose edges rise gently out of the other plane, its
+/// split there makes that corner a fold, which the cut closes.
+bool turnsBackToVertex(const Edge* split, const Vertex* vertex) {
+    return (split->next()->vertex() != vertex && endOf(split->next()) == vertex) ||
+           (split->vertex() != vertex && split->prev()->vertex() == vertex);
+}
+
 }  // namespace
 
 bool areFlush(const Face* a, const Face* b) {
@@ -284,7 +292,10 @@ ErrorCode CrossingLine::enter(const LoopCrossing& crossing, int k, CrossingPoint
     const int rise = crossing.signAfter - crossing.signBefore;
     half.parityDelta += (k == 0) == axisPositive_ ? rise : -rise;
     check(std::abs(half.parityDelta) <= 2, eParityStepTooLarge);
-    check(half.vertexEdgeCount == 0 || !half.splitEdges.first(), eCrossingIsAlsoVertex);
+    check(half.vertexEdgeCount == 0 ||
+              std::ranges::all_of(half.splitEdges,
+                                  [&](const Edge* split) { return turnsBackToVertex(split, point.vertex); }),
+          eCrossingIsAlsoVertex);
     return fault;
 }
 

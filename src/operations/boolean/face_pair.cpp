@@ -159,8 +159,11 @@ void BooleanAlgorithm::makeIntersectionEdge(const FacePair& pair, CrossingPoint&
     throwUnless(from.vertex && to.vertex, eEdgeMissesCrossingPoint);
     for (const Edge* edge : edges) throwUnless(!edge || joins(edge, from.vertex, to.vertex), eEdgeMissesCrossingPoint);
 
-    // An old edge is met once with each of its faces, and the first meeting has done the work.
-    if (const Edge* old = edges[1] ? edges[1] : edges[0]; old && isOnIntersection(old)) return;
+    // An old edge is met once with each of its faces, and the first meeting has done the work. That meeting may have
+    // come through a neighbour that laid a new edge of its own beside the old one, or whose loop runs out along it and
+    // straight back; then only one of the two faces here has its edge on the intersection, and the stretch is on it
+    // already. A doubled edge becomes one with the old edge when the neighbour's loop is completed.
+    if (std::ranges::any_of(edges, [](const Edge* edge) { return edge && isOnIntersection(edge); })) return;
 
     for (const int k : {0, 1}) {
         if (edges[k]) continue;

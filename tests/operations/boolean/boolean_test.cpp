@@ -578,14 +578,18 @@ TEST(Boolean, OpeningsCutAtRoundedCoordinatesLeaveSoundFaces) {
 TEST(Boolean, ABallSunkIntoASlabByLessThanTheToleranceLeavesNoTinyFaces) {
     // The facets about the lowest corner of the ball cross the top of the slab in a loop a tolerance or two across,
     // and leave triangles of no area there, some of them pairs back to back. The ball then touches the slab, as the
-    // check at level 2 would tell.
-    for (const int approx : {8, 16, 24}) {
-        SCOPED_TRACE(approx);
-        const auto ball = [approx] {
+    // check at level 2 would tell. Sunk by less, a side of a facet passes through the top within the tolerance of the
+    // point where a neighbour's cut split the facet's other side.
+    for (const std::pair<int, double>& sunk : {std::pair(8, 0.6), std::pair(16, 0.6), std::pair(24, 0.6),
+                                               std::pair(12, 0.5), std::pair(16, 0.4), std::pair(24, 0.3)}) {
+        const int approx = sunk.first;
+        const double depth = sunk.second;
+        SCOPED_TRACE(testing::Message() << approx << " facets, sunk by " << depth);
+        const auto ball = [approx, depth] {
             Body body = Body::sphere(Point3d::kNull, 1, approx);
             double lowest = kMaxReal;
             for (const Vertex* vertex : verticesOf(body)) lowest = std::min(lowest, vertex->point().z);
-            return body * Transf3d::translation({0, 0, -0.6 * gEpsAbs - lowest});
+            return body * Transf3d::translation({0, 0, -depth * gEpsAbs - lowest});
         };
         const auto slab = [] { return box(-1.3, -1.3, -0.2, 1.3, 1.3, 0); };
         const double slack = settling(slab(), ball()), volumeSlab = enclosedVolume(slab());
@@ -606,6 +610,80 @@ TEST(Boolean, ABallSunkIntoASlabByLessThanTheToleranceLeavesNoTinyFaces) {
             EXPECT_TRUE(result.isValid(1));
             EXPECT_NEAR(enclosedVolume(result), operation.volume, slack);
         }
+    }
+}
+
+TEST(Boolean, BoxesSideBySideMeetOnceAlongAnEdgeThatANeighbourHasTaken) {
+    // The second box stands off the first by about 1.3 tolerances, slantwise, and both are turned. Between two corners
+    // a neighbour of one face has laid a new edge beside its old one, or runs there and straight back, and so has
+    // put that stretch on the intersection already; the face's own old edge there is met again from the other side.
+    const struct {
+        Point3d highA, lowB, highB;
+        Vector3d shift;
+        double rows[3][4];
+        BoolOperType type;
+        bool secondFirst;
+    } kCases[] = {
+        {{1, 1, 1},
+         {1, -1, 1},
+         {2, 1, 3},
+         {-7.2071188997639613e-07, 7.7776061879020653e-07, -8.5381381795397321e-07},
+         {{0.58458697397026282, 0.13128464884745802, 0.80063875177341437, 0.13036822471295206},
+          {-0.53733849681852963, 0.80202036635320995, 0.26082690005339976, -2.381856396757235},
+          {-0.60788601703040879, -0.58269003160485155, 0.53939495489598621, -2.8678750224128073}},
+         kIntersection,
+         false},
+        {{3, 1, 2},
+         {3, -1, 2},
+         {4, 1, 5},
+         {-6.682632183330019e-07, -6.4653902088309332e-07, 8.0691755074211752e-07},
+         {{0.7013841878195024, 0.039642214424068623, -0.7116802062108607, -2.1646725157367848},
+          {-0.63212587051040403, 0.49595284087912939, -0.59535507342709781, -0.80155660735706746},
+          {0.32935862658846687, 0.86744410451594933, 0.37291234979855753, -0.33786301970872135}},
+         kIntersection,
+         true},
+        {{1, 2, 2},
+         {1, 0, -1},
+         {3, 2, 2},
+         {-9.9352989421296242e-07, -3.8030918883424721e-07, 6.567909957661043e-07},
+         {{0.97964191439936665, 0.17303429253088215, 0.10178827614357755, 0.86325808481290567},
+          {-0.18792045027201354, 0.96877527824824827, 0.16174166013922608, -2.8251592135788384},
+          {-0.070623111808442551, -0.17757700826223627, 0.98156955037079563, 1.4027986122220453}},
+         kSubtraction,
+         true},
+        {{2, 3, 3},
+         {2, 1, 2},
+         {3, 3, 3},
+         {9.6987988706427054e-07, 8.5737530388444801e-07, 8.0809757020317834e-07},
+         {{0.83055049964625016, -0.39563696812069121, -0.39199139913221548, -2.0231471946479354},
+          {0.32855936313273987, -0.22024553554804266, 0.91844469020674535, -1.771082847608038},
+          {-0.4497050282520455, -0.89160714080104997, -0.052934809316780324, -0.094969994856775486}},
+         kSubtraction,
+         false},
+    };
+    for (const auto& each : kCases) {
+        SCOPED_TRACE(testing::Message() << "case " << &each - kCases);
+        const Transf3d motion = motionOfRows(each.rows);
+        const Vector3d sizeB = each.highB - each.lowB;
+        const double volumeA = each.highA.x * each.highA.y * each.highA.z, volumeB = sizeB.x * sizeB.y * sizeB.z;
+        double common = 1;
+        for (int axis = 0; axis < 3; ++axis)
+            common *= std::max(0.0, std::min(each.highA[axis], each.highB[axis] + each.shift[axis]) -
+                                        std::max(0.0, each.lowB[axis] + each.shift[axis]));
+        const auto first = [&] { return boxBetween(Point3d::kNull, each.highA) * motion; };
+        const auto second = [&] { return boxBetween(each.lowB, each.highB).translate(each.shift) * motion; };
+        const double slack = settling(first(), second());
+        const double volume = each.type == kIntersection ? common
+                              : each.secondFirst         ? volumeB - common
+                                                         : volumeA - common;
+        Body result;
+        Body a = each.secondFirst ? second() : first(), b = each.secondFirst ? first() : second();
+        const ErrorCode code = codeThrownBy([&] { result = a.boolOper(b, each.type, true, nullptr, false); });
+        EXPECT_EQ(code, eOk);
+        if (code != eOk) continue;
+        EXPECT_EQ(structuralFault(result), "");
+        EXPECT_TRUE(result.isValid(1));
+        EXPECT_NEAR(enclosedVolume(result), volume, slack);
     }
 }
 
