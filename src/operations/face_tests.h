@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <tuple>
+#include <unordered_map>
 
 namespace Trivolex {
 
@@ -30,7 +31,8 @@ struct ChangedFaces {
     /// not cached it must stay so, since measured later, from another loop head, it would differ in its last digits.
     std::function<bool(const Face*)> isFresh;
     std::function<bool(const Face*)> isChecked;  ///< whether the face is tested too, so that a ring is tested once
-    std::function<bool(const Face*)> isChangedThroughout;  ///< whether changes may lie anywhere in the face
+    std::function<bool(const Face*)> isChangedThroughout;   ///< whether changes may lie anywhere in the face
+    std::unordered_map<const Face*, Plane> measuredPlanes;  ///< of faces whose planes are not fresh
     SideScratch scratch;
 };
 

@@ -219,9 +219,12 @@ bool wouldBeSoundRing(const Edge* edge, const std::function<Plane(const Face*)>&
 }
 
 bool passesFaceTests(const Face* face, ChangedFaces& changed) {
-    // Another face's plane, where it is not cached, is measured here and left so.
+    // Another face's plane, where it is not cached, is measured here once and left so.
     const auto planeOf = [&](const Face* other) {
-        return changed.isFresh(other) ? other->plane() : measureLoop(other).plane;
+        if (changed.isFresh(other)) return other->plane();
+        const auto [at, isNew] = changed.measuredPlanes.try_emplace(other);
+        if (isNew) at->second = measureLoop(other).plane;
+        return at->second;
     };
     // A ring of two that both faces share is tested from one of them.
     const auto testsRingHere = [&](const Edge* edge) {

@@ -27,6 +27,7 @@ void BooleanAlgorithm::checkChangedFaces(Body& result) const {
         .isChecked = isChecked,
         // The clean-up cuts faces along diagonals and into ribbons of triangles, far from the other operand too.
         .isChangedThroughout = [](const Face* face) { return face->isFlagOn(kFaceTidied); },
+        .measuredPlanes = {},
         .scratch = {},
     };
     changed.region.enlarge(2 * gEpsAbs);
