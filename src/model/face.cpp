@@ -168,34 +168,73 @@ Interval2d flatBoxOf(const Edge* side, const PlaneProjection& flat) {
 
 }  // namespace
 
-bool anyChangedSideConflicts(const Face* face, const Plane& plane, SideScratch& scratch) {
-    const PlaneProjection flat(plane.normal);
-    std::vector<Interval2d>& reaches = scratch.boxes;
-    reaches.clear();
-    for (const Edge* side : scratch.sides) {
-        reaches.push_back(flatBoxOf(side, flat));
-        reaches.back().enlarge(nearbySidesReach());
-    }
-    const auto conflictsWith = [&](const Edge* other) {
-        return [&, other](int i) {
-            const Edge* side = scratch.sides[i];
-            return side != other && sidesConflict(side, other, flat);
-        };
+bool anyChangedSideConflicts(SideScratch& scratch) {
+    const std::vector<SideScratch::Side>& loop = scratch.loop;
+    const int count = static_cast<int>(loop.size());
+    const auto after = [count](int i) { return i + 1 == count ? 0 : i + 1; };
+    const PlaneProjection& flat = scratch.flat;
+    // sidesConflict, with the corners that the walk of the loop has read already.
+    const auto conflicts = [&](int i, int j) {
+        const SideScratch::Side &a = loop[i], &b = loop[j];
+        const Vertex *aEnd = loop[after(i)].start, *bEnd = loop[after(j)].start;
+        if (a.start == b.start) return passesConflict(a.edge, b.edge, flat);
+        if (a.start == bEnd || aEnd == b.start || aEnd == bEnd) return false;
+        return doIntersect(flat(a.start->point()), flat(aEnd->point()), flat(b.start->point()), flat(bEnd->point()));
     };
-    constexpr int kWorthATree = 16;
-    if (std::ssize(reaches) < kWorthATree) {
-        for (const Edge* other : loopOf(face)) {
-            const Interval2d box = flatBoxOf(other, flat);
-            const auto conflicts = conflictsWith(other);
-            for (int i = 0; i < std::ssize(reaches); ++i)
-                if ((reaches[i] & box) && conflicts(i)) return true;
+    // A side meets its neighbours at its ends, which is no conflict unless one of them starts and ends at one corner.
+    bool isPlain = loop[count - 1].start != loop[0].start;
+    for (int i = 0; i + 1 < count; ++i) isPlain = isPlain && loop[i].start != loop[i + 1].start;
+    const auto reachOf = [](const SideScratch::Side& side) {
+        Interval2d reach = side.box;
+        reach.enlarge(nearbySidesReach());
+        return reach;
+    };
+    const std::vector<int>& changed = scratch.changed;
+    const int changedCount = static_cast<int>(changed.size());
+    // Few pairs are tried one by one; many, only where the boxes come near.
+    constexpr int kWorthASearch = 1024;
+    if (changedCount * count < kWorthASearch) {
+        for (const int i : changed) {
+            const Interval2d reach = reachOf(loop[i]);
+            if (isPlain) {
+                for (int step = 2; step < count - 1; ++step) {
+                    const int j = i + step < count ? i + step : i + step - count;
+                    if ((reach & loop[j].box) && conflicts(i, j)) return true;
+                }
+            } else {
+                for (int j = 0; j < count; ++j)
+                    if (j != i && (reach & loop[j].box) && conflicts(i, j)) return true;
+            }
         }
         return false;
     }
+
+    std::vector<Interval2d>& reaches = scratch.reaches;
+    reaches.clear();
+    Interval2d anyReach;
+    for (const int i : changed) {
+        reaches.push_back(reachOf(loop[i]));
+        if (reaches.back() & reaches.back()) anyReach += reaches.back();  // a box of no number meets nothing
+    }
+    // Only the sides that some changed side reaches are offered to it.
+    std::vector<int>& near = scratch.near;
+    near.clear();
+    for (int j = 0; j < count; ++j)
+        if (loop[j].box & anyReach) near.push_back(j);
+    const auto found = [&](int k, int j) {
+        const int i = changed[k];
+        return (isPlain ? j != i && j != after(i) && i != after(j) : j != i) && conflicts(i, j);
+    };
+    constexpr int kWorthATree = 512;  // pairs of a changed side and a side near it
+    if (changedCount * std::ssize(near) < kWorthATree) {
+        for (const int j : near)
+            for (int k = 0; k < changedCount; ++k)
+                if ((reaches[k] & loop[j].box) && found(k, j)) return true;
+        return false;
+    }
     const BoxTree<Interval2d> tree(reaches, std::identity());
-    return std::ranges::any_of(loopOf(face), [&](const Edge* other) {
-        return tree.anyOverlapping(flatBoxOf(other, flat), conflictsWith(other));
-    });
+    return std::ranges::any_of(
+        near, [&](int j) { return tree.anyOverlapping(loop[j].box, [&](int k) { return found(k, j); }); });
 }
 
 bool Face::isSelfIntersecting() const {

@@ -3,7 +3,7 @@
 
 #include "model/surgery.h"
 
-#include <functional>
+#include <vector>
 
 namespace Trivolex {
 
@@ -23,8 +23,11 @@ struct ChangedFaces {
     Interval3d region;  ///< where every change lies; the faces were sound before
     /// Whether the face's plane is cached and current. Another face's plane is measured without caching it: if it is
     /// not cached it must stay so, since measured later, from another loop head, it would differ in its last digits.
-    std::function<bool(const Face*)> isFresh;
-    std::function<bool(const Face*)> isChecked;  ///< whether the face is tested too, so that a ring is tested once
+    bool (*isFresh)(const Face*) = nullptr;
+    bool (*isChecked)(const Face*) = nullptr;  ///< whether the face is tested too, so that a ring is tested once
+    /// Whether the plane and area of each face that passes, as measureLoop gives them, are kept in `measures`.
+    bool keepsMeasures = false;
+    std::vector<LoopMeasure::Result> measures;
     SideScratch scratch;
 };
 

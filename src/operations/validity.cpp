@@ -192,6 +192,15 @@ bool ringPairsUp(const Edge* edge, const auto& planeOf) {
     return !edge->isBridge() || planeOf(edge->face()).isEqual(planeOf(faceAcross(edge)));
 }
 
+/// ringPairsUp for a ring of two, given the planes of the edge's face and of the face across: the pair is the same from
+/// either member, and whether two faces are folded together does not depend on their order.
+bool pairPairsUp(const Edge* edge, const Plane& plane, const Plane& across) {
+    const Edge* partner = edge->partner();
+    return partner->vertex() == endOf(edge) && endOf(partner) == edge->vertex() &&
+           partner->isApprox() == edge->isApprox() && partner->isBridge() == edge->isBridge() &&
+           !areFoldedTogether(plane.normal, across.normal) && (!edge->isBridge() || plane.isEqual(across));
+}
+
 }  // namespace
 
 bool isSoundRing(const Edge* edge) {
@@ -231,25 +240,34 @@ bool passesFaceTests(const Face* face, ChangedFaces& changed) {
     if (!plane.isValid()) return false;
     Interval3d reach = changed.region;
     reach.enlarge(2 * nearbySidesReach());
-    std::vector<Edge*>& sides = changed.scratch.sides;
-    sides.clear();
+    SideScratch& scratch = changed.scratch;
+    scratch.start(plane);
     const Edge* head = face->edgeLoop();
     LoopMeasure measure(head->point());
-    int count = 0;
+    // The area is wanted where every side has changed, or where it is kept.
+    bool isMeasured = true;
     for (Edge* edge : loopOf(face)) {
-        ++count;
-        if (edge != head) measure.add(edge->point());
         if (edge->face() != face || edge->next()->prev() != edge || isFree(edge)) return false;
         if (std::abs(plane.dist(edge->point())) > gEpsAbs) return false;
-        if (!(Interval3d(edge->point(), endPointOf(edge)) & reach)) continue;
+        const Interval3d box(edge->point(), endPointOf(edge));
+        const bool isNear = box & reach;
+        isMeasured = isMeasured && (isNear || changed.keepsMeasures);
+        if (isMeasured && edge != head) measure.add(edge->point());
+        scratch.add(edge, box, isNear);
+        if (!isNear) continue;
         if (edge->point().isEqual(endPointOf(edge))) return false;
-        if (testsRingHere(edge) && !(edge->isManifold() ? ringPairsUp(edge, planeOf) : wouldBeSoundRing(edge, planeOf)))
+        if (!testsRingHere(edge)) continue;
+        if (edge->isManifold() ? !pairPairsUp(edge, plane, planeOf(faceAcross(edge)))
+                               : !wouldBeSoundRing(edge, planeOf))
             return false;
-        sides.push_back(edge);
     }
+    const int count = static_cast<int>(scratch.loop.size());
     // Beyond the change, the face keeps the area that it had.
-    if (count < 3 || (std::ssize(sides) == count && measure.result().area <= gEpsAbsSqrd)) return false;
-    return count < 4 || !anyChangedSideConflicts(face, plane, changed.scratch);
+    const LoopMeasure::Result measured = isMeasured ? measure.result() : LoopMeasure::Result();
+    if (count < 3 || (std::ssize(scratch.changed) == count && measured.area <= gEpsAbsSqrd)) return false;
+    if (count >= 4 && anyChangedSideConflicts(scratch)) return false;
+    if (changed.keepsMeasures) changed.measures.push_back(measured);
+    return true;
 }
 
 int setValidityCheckingLevel(int level) { return std::exchange(gValidityCheckingLevel, level); }

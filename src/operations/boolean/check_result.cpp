@@ -18,27 +18,30 @@ void BooleanAlgorithm::checkChangedFaces(const Body& result) const {
     const auto isChecked = [](const Face* face) {
         return face->isFlagOff(kFaceSetAside) || face->isFlagOn(kFaceTidied);
     };
-    ChangedFaces changed{
-        .region = commonBox_,
-        // The clean-up measured the plane of every face near the other operand, and dropped it where it changed one.
-        .isFresh = [](const Face* face) { return face->isFlagOff(kFaceSetAside | kFaceTidied); },
-        .isChecked = isChecked,
-        .scratch = {},
-    };
-    changed.region.enlarge(2 * gEpsAbs);
     int faces = 0;
     bool isAllNear = true;
     for (const Face* face : facesOf(result)) {
-        ++faces;
-        isAllNear = isAllNear && face->isFlagOff(kFaceSetAside);
+        if (++faces > kMostFacesMeasured || face->isFlagOn(kFaceSetAside)) {
+            isAllNear = false;
+            break;
+        }
+    }
+    // The room for the tests is kept from one operation to the next: most faces are small, and would otherwise cost
+    // more in buffers than in tests.
+    thread_local ChangedFaces changed;
+    changed.region = commonBox_;
+    // The clean-up measured the plane of every face near the other operand, and dropped it where it changed one.
+    changed.isFresh = [](const Face* face) { return face->isFlagOff(kFaceSetAside | kFaceTidied); };
+    changed.isChecked = isChecked;
+    // Then every face is checked, and the walk that tests it measures it too.
+    changed.keepsMeasures = !result.isNull() && isAllNear;
+    changed.measures.clear();
+    changed.region.enlarge(2 * gEpsAbs);
+    for (const Face* face : facesOf(result))
         if (isChecked(face)) throwUnless(passesFaceTests(face, changed), eUnsoundResultFace);
-    }
-    if (result.isNull() || !isAllNear || faces > kMostFacesMeasured) return;
+    if (!changed.keepsMeasures) return;
     double volume = 0;
-    for (const Face* face : facesOf(result)) {
-        const LoopMeasure::Result measured = measureLoop(face);
-        volume -= measured.area * measured.plane.d;
-    }
+    for (const LoopMeasure::Result& measured : changed.measures) volume -= measured.area * measured.plane.d;
     throwUnless(isSoundVolume(result, volume / 3), eUnsoundResultFace);
 }
 
