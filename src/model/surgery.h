@@ -64,6 +64,7 @@ struct SideScratch {
     std::vector<int> changed;  // positions in the loop
     std::vector<Interval2d> reaches;
     std::vector<int> near;
+    std::vector<int> cellStarts, cellFilled, cellReaches, wideReaches;
 
     /// Begins a face in this plane.
     void start(const Plane& plane) {

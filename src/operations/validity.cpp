@@ -244,23 +244,30 @@ bool passesFaceTests(const Face* face, ChangedFaces& changed) {
     scratch.start(plane);
     const Edge* head = face->edgeLoop();
     LoopMeasure measure(head->point());
+    const double tolerance = gEpsAbs;
     // The area is wanted where every side has changed, or where it is kept.
     bool isMeasured = true;
-    for (Edge* edge : loopOf(face)) {
-        if (edge->face() != face || edge->next()->prev() != edge || isFree(edge)) return false;
-        if (std::abs(plane.dist(edge->point())) > gEpsAbs) return false;
-        const Interval3d box(edge->point(), endPointOf(edge));
+    const Edge* edge = head;
+    const Point3d* from = &head->vertex()->point();
+    do {
+        const Edge* next = edge->next();
+        if (edge->face() != face || next->prev() != edge || isFree(edge)) return false;
+        const Point3d& to = next->vertex()->point();
+        if (std::abs(plane.dist(*from)) > tolerance) return false;
+        const Interval3d box(*from, to);
         const bool isNear = box & reach;
         isMeasured = isMeasured && (isNear || changed.keepsMeasures);
-        if (isMeasured && edge != head) measure.add(edge->point());
+        if (isMeasured && edge != head) measure.add(*from);
         scratch.add(edge, box, isNear);
-        if (!isNear) continue;
-        if (edge->point().isEqual(endPointOf(edge))) return false;
-        if (!testsRingHere(edge)) continue;
-        if (edge->isManifold() ? !pairPairsUp(edge, plane, planeOf(faceAcross(edge)))
-                               : !wouldBeSoundRing(edge, planeOf))
-            return false;
-    }
+        if (isNear) {
+            if (from->isEqual(to)) return false;
+            if (testsRingHere(edge) && (edge->isManifold() ? !pairPairsUp(edge, plane, planeOf(faceAcross(edge)))
+                                                           : !wouldBeSoundRing(edge, planeOf)))
+                return false;
+        }
+        from = &to;
+        edge = next;
+    } while (edge != head);
     const int count = static_cast<int>(scratch.loop.size());
     // Beyond the change, the face keeps the area that it had.
     const LoopMeasure::Result measured = isMeasured ? measure.result() : LoopMeasure::Result();
