@@ -317,8 +317,8 @@ bool anyChangedSideConflicts(SideScratch& scratch) {
         const int i = changed[k];
         return (isPlain ? j != i && j != after(i) && i != after(j) : j != i) && conflicts(i, j);
     };
-    constexpr int kWorthATree = 512;  // pairs of a changed side and a side near it
-    if (changedCount * std::ssize(near) < kWorthATree) {
+    constexpr int kWorthAGrid = 512;  // pairs of a changed side and a side near it
+    if (changedCount * std::ssize(near) < kWorthAGrid) {
         for (const int j : near)
             for (int k = 0; k < changedCount; ++k)
                 if ((reaches[k] & loop[j].box) && found(k, j)) return true;
