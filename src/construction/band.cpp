@@ -1,13 +1,13 @@
 #include "construction/band.h"
 
-#include "model/traversal.h"
+#include "model/surgery.h"
 
 namespace Trivolex {
 namespace {
 
-/// Adds the half-edge from `start` to the face: as the partner of the one that waits, or else to wait itself.
-void addRingEdge(Face* face, Vertex* start, Edge*& waiting) {
-    auto* edge = new Edge(start, face, nullptr, waiting, nullptr);
+/// Adds the half-edge from `start` to the loop: as the partner of the one that waits, or else to wait itself.
+void addRingEdge(LoopBuilder& loop, Vertex* start, Edge*& waiting) {
+    Edge* const edge = loop.add(start, waiting);
     if (!waiting) waiting = edge;
 }
 
@@ -38,11 +38,11 @@ std::vector<Face*> addBand(VertexRing& from, VertexRing& to, Surface* surface, B
     Edge *firstRung = nullptr, *lastRung = nullptr;
     for (std::size_t i = 0, size = from.vertices.size(); i < size; ++i) {
         const std::size_t next = (i + 1) % size;
-        Face* const face = faces.emplace_back(new Face(surface, &body));
-        if (from.vertices[i] != from.vertices[next]) addRingEdge(face, from.vertices[next], from.edges[i]);
-        auto* rung = new Edge(from.vertices[i], face, nullptr, lastRung, nullptr);
-        if (to.vertices[i] != to.vertices[next]) addRingEdge(face, to.vertices[i], to.edges[i]);
-        lastRung = new Edge(to.vertices[next], face, nullptr, nullptr, nullptr);
+        LoopBuilder loop(faces.emplace_back(new Face(surface, &body)), LoopHead::kLatest);
+        if (from.vertices[i] != from.vertices[next]) addRingEdge(loop, from.vertices[next], from.edges[i]);
+        Edge* const rung = loop.add(from.vertices[i], lastRung);
+        if (to.vertices[i] != to.vertices[next]) addRingEdge(loop, to.vertices[i], to.edges[i]);
+        lastRung = loop.add(to.vertices[next]);
         if (i == 0) firstRung = rung;
     }
     if (firstRung) firstRung->addPartner(lastRung);

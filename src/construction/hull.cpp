@@ -6,6 +6,7 @@
 #include "geometry/planar.h"
 #include "geometry/skew_order.h"
 #include "model/edge_index.h"
+#include "model/surgery.h"
 
 #include <array>
 #include <functional>
@@ -150,7 +151,9 @@ private:
         if (corners.size() > 3) corners = convexOutline(cloud_.points(), std::move(corners), plane.normal, tolerance_);
 
         Face* face = faces_.emplace_back(new Face(&body_));
-        for (int corner : corners) new Edge(vertexAt(corner), face, nullptr, nullptr, nullptr);
+        LoopBuilder loop(face, LoopHead::kLatest);
+        // Each half-edge is allocated before its vertex: some later choices between equals follow addresses.
+        for (int corner : corners) loop.add(nullptr)->setVertex(vertexAt(corner));
         return isSound(face) && partnerEdges(face);
     }
 

@@ -1,6 +1,7 @@
 #include "construction/morphing_steps.h"
 #include "geometry/out_of_memory.h"
 #include "model/flag_bits.h"
+#include "model/surgery.h"
 
 namespace Trivolex {
 
@@ -30,9 +31,11 @@ void splitMorphingMap(const Body& start, const Body& end, const MorphingMap& map
 
     const std::vector<Edge*> startEdges = profileEdges(start);
     const int startCount = static_cast<int>(startEdges.size()), endCount = static_cast<int>(profileEdges(end).size());
-    auto* face = new Face(&mid);
+    LoopBuilder loop(new Face(&mid), LoopHead::kFirst);
     forEachStep(map, startCount, endCount, [&](const MorphingStep& step) {
-        auto* edge = new Edge(new Vertex(startEdges[step.i1]->point(), &mid), face, nullptr, nullptr, nullptr);
+        // Each half-edge is allocated before its vertex: some later choices between equals follow addresses.
+        Edge* const edge = loop.add(nullptr);
+        edge->setVertex(new Vertex(startEdges[step.i1]->point(), &mid));
         edge->setFlag(kEdgeSplitInserted, step.flags & kMorphingMapInserted);
         edge->setFlag(kEdgeSplitApprox, step.flags & kMorphingMapApproxEdges);
 
@@ -41,7 +44,6 @@ void splitMorphingMap(const Body& start, const Body& end, const MorphingMap& map
         midMap.add(index, index, flags);
         midToEnd.add(index, step.i2, flags);
     });
-    if (face->edgeLoop()) face->setEdgeLoop(face->edgeLoop()->next());
 
     const int midCount = midMap.length();
     checkMorphingMap(startToMid, startCount, midCount);

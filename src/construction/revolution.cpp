@@ -32,13 +32,11 @@ void addGore(Meridian& from, Meridian& to, const std::vector<Surface*>& surfaces
     for (std::size_t k = 0; k <= last; ++k) {
         auto* face = new Face(surfaces[k], &body);
         face->setFlagOn(kFaceConvex);
-        const auto addEdge = [&](Vertex* start, Edge* partner) {
-            return new Edge(start, face, nullptr, partner, nullptr);
-        };
-        from.edges[k] = addEdge(from.vertices[k], from.edges[k]);
-        Edge* nextRung = k < last ? addEdge(from.vertices[k + 1], nullptr) : nullptr;
-        to.edges[k] = addEdge(to.vertices[k + 1], to.edges[k]);
-        if (k > 0) addEdge(to.vertices[k], rung);
+        LoopBuilder loop(face, LoopHead::kLatest);
+        from.edges[k] = loop.add(from.vertices[k], from.edges[k]);
+        Edge* nextRung = k < last ? loop.add(from.vertices[k + 1]) : nullptr;
+        to.edges[k] = loop.add(to.vertices[k + 1], to.edges[k]);
+        if (k > 0) loop.add(to.vertices[k], rung);
         rung = nextRung;
     }
 }
@@ -46,14 +44,13 @@ void addGore(Meridian& from, Meridian& to, const std::vector<Surface*>& surfaces
 /// Closes a partial revolution by two faces that meet on the axis.
 void addCaps(const Meridian& first, const Meridian& last, Body& body) {
     const std::size_t edgeCount = first.vertices.size() - 1;
-    auto* startCap = new Face(&body);
-    for (std::size_t k = edgeCount; k-- > 0;)
-        new Edge(first.vertices[k + 1], startCap, nullptr, first.edges[k], nullptr);
-    auto* onAxis = new Edge(first.vertices.front(), startCap, nullptr, nullptr, nullptr);
+    LoopBuilder startCap(new Face(&body), LoopHead::kLatest);
+    for (std::size_t k = edgeCount; k-- > 0;) startCap.add(first.vertices[k + 1], first.edges[k]);
+    Edge* const onAxis = startCap.add(first.vertices.front());
 
-    auto* endCap = new Face(&body);
-    for (std::size_t k = 0; k < edgeCount; ++k) new Edge(last.vertices[k], endCap, nullptr, last.edges[k], nullptr);
-    new Edge(last.vertices.back(), endCap, nullptr, onAxis, nullptr);
+    LoopBuilder endCap(new Face(&body), LoopHead::kLatest);
+    for (std::size_t k = 0; k < edgeCount; ++k) endCap.add(last.vertices[k], last.edges[k]);
+    endCap.add(last.vertices.back(), onAxis);
 }
 
 }  // namespace

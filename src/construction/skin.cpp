@@ -5,6 +5,7 @@
 
 #include "construction/morphing_steps.h"
 #include "geometry/out_of_memory.h"
+#include "model/surgery.h"
 
 namespace Trivolex {
 namespace {
@@ -77,16 +78,11 @@ void addVertices(const Body& profile, Body& body) {
 }
 
 void addCaps(const Body& firstProfile, const Body& lastProfile, Body& body) {
-    auto* firstCap = new Face(&body);
-    Edge* anchor = nullptr;  // inserting behind a fixed edge reverses the loop
-    for (const Edge* edge : loopOf(firstProfile.faceList())) {
-        auto* made = new Edge(imageOfEnd(edge), firstCap, anchor, lateralAlong(edge), nullptr);
-        if (!anchor) anchor = made;
-    }
+    LoopBuilder firstCap(new Face(&body), LoopHead::kLatest, LoopDirection::kBackward);
+    for (const Edge* edge : loopOf(firstProfile.faceList())) firstCap.add(imageOfEnd(edge), lateralAlong(edge));
 
-    auto* lastCap = new Face(&body);
-    for (const Edge* edge : loopOf(lastProfile.faceList()))
-        new Edge(imageOfStart(edge), lastCap, nullptr, lateralAlong(edge), nullptr);
+    LoopBuilder lastCap(new Face(&body), LoopHead::kLatest);
+    for (const Edge* edge : loopOf(lastProfile.faceList())) lastCap.add(imageOfStart(edge), lateralAlong(edge));
 }
 
 /// Makes the first profile of a ring name the half-edges of the band that starts there, as all the others do.

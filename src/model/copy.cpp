@@ -1,6 +1,7 @@
 // The deep copy. Each entity points to its copy through a work slot while it runs.
 #include "geometry/out_of_memory.h"
 #include "model/lists.h"
+#include "model/surgery.h"
 
 namespace Trivolex {
 namespace {
@@ -30,9 +31,10 @@ void copyVertices(const Body& source, Body& target) {
 
 void copyLoop(const Face* source, Face* target) {
     target->setEdgeLoop(nullptr);
+    LoopBuilder loop(target, LoopHead::kLatest);
     for (const Edge* edge : loopOf(source)) {
         const Edge* copiedPartner = firstOf(partnersOf(edge), copyOf<Edge>);
-        auto* copy = new Edge(copyOf(edge->vertex()), target, nullptr, copyOf(copiedPartner), copyOf(edge->curve()));
+        Edge* const copy = loop.add(copyOf(edge->vertex()), copyOf(copiedPartner), copyOf(edge->curve()));
         copy->setFlags(edge->flags());
         copy->setColor(edge->color(), false);
         edge->scratch.set(copy);

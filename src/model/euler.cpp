@@ -14,8 +14,9 @@ namespace {
 Edge* makeHalfEdge(Face* face, Vertex* from, Vertex* to) {
     if (!face) return nullptr;
     if (!face->edgeLoop()) {
-        auto* made = new Edge(from, face, nullptr, nullptr, nullptr);
-        face->addEdge(new Edge(to, nullptr, nullptr, nullptr, nullptr), made);
+        LoopBuilder loop(face, LoopHead::kLatest);
+        Edge* const made = loop.add(from);
+        loop.add(to);
         return made;
     }
     Edge* known = firstOf(loopFrom(face->edgeLoop()->next()),
@@ -26,26 +27,6 @@ Edge* makeHalfEdge(Face* face, Vertex* from, Vertex* to) {
     known->setVertex(to);
     return new Edge(from, face, known->prev(), nullptr, nullptr);
 }
-
-/// Makes one loop edge by edge, each after the one before it or, running backward, in front of that.
-class LoopBuilder {
-public:
-    LoopBuilder(Face* face, bool backward) : face_(face), backward_(backward) {}
-
-    Edge* add(Vertex* start, Edge* partner, Curve* curve) {
-        last_ = new Edge(start, face_, last_ && backward_ ? last_->prev() : last_, partner, curve);
-        if (!last_->next()) link(last_, last_);
-        if (!first_) first_ = last_;
-        if (face_) face_->setEdgeLoop(first_);
-        return last_;
-    }
-    Edge* first() const { return first_; }
-
-private:
-    Face* face_;
-    bool backward_;
-    Edge *first_ = nullptr, *last_ = nullptr;
-};
 
 void partnerBridges(const Edge* first) {
     std::unordered_multimap<const Vertex*, Edge*> earlierFrom;
@@ -82,12 +63,13 @@ Edge* me(Face* left, Face* right, Vertex* a, Vertex* b) {
 Edge* makeEdgeLoop(Vertex* const* vertices, Curve* const* curves, Edge* const* partners, int count, int mode,
                    Face* face, Face* backFace) {
     throwUnless(count <= 0 || (vertices && std::all_of(vertices, vertices + count, std::identity())), ePointerIsNull);
-    LoopBuilder front(face, mode == kLoopReversed);
+    const LoopDirection direction = mode == kLoopReversed ? LoopDirection::kBackward : LoopDirection::kForward;
+    LoopBuilder front(face, LoopHead::kFirst, direction);
     for (int i = 0; i < count; ++i)
         front.add(vertices[i], partners ? partners[i] : nullptr, curves ? curves[i] : nullptr);
 
     if (mode == kLoopTwoSided) {
-        LoopBuilder back(backFace, true);
+        LoopBuilder back(backFace, LoopHead::kFirst, LoopDirection::kBackward);
         for (Edge* edge : loopFrom(front.first())) back.add(endOf(edge), edge, edge->curve());
     }
     if (count >= 5) partnerBridges(front.first());

@@ -47,7 +47,8 @@ inline constexpr Flags kFaceIntersected = bit(20);  // holds an intersection edg
 inline constexpr Flags kFaceCut = bit(19);          // holds a new one, and so falls into pieces
 inline constexpr Flags kFaceSetAside = bit(18);     // cannot meet the other operand, and carries its own side mark
 inline constexpr Flags kFaceQueued = bit(17);       // has its place in the order of classification
-inline constexpr Flags kFaceTidied = bit(16);       // changed or made by the clean-up after assembly
+inline constexpr Flags kFaceReshaped = bit(16);     // its loop changed after its plane was fixed: see noteReshaped
+inline constexpr Flags kFaceTidied = bit(22);       // changed or made by the clean-up after assembly
 inline constexpr Flags kInside = bit(15);
 inline constexpr Flags kOutside = bit(14);
 inline constexpr Flags kOnAlike = bit(13);     // on a face that looks the same way
@@ -70,8 +71,8 @@ inline constexpr Flags kFaceOriented = bit(31);        // stitching: turned like
 // Stitching takes in the lasting flags on purpose: it clears these bits on every face, and deletes those it marks.
 inline constexpr Flags kFaceCollapsed = bit(0) | bit(1) | bit(2) | bit(3) | bit(4);
 
-static_assert(areApart({kFaceLasting, kFaceOfA, kFaceIntersected, kFaceCut, kFaceSetAside, kFaceQueued, kFaceTidied,
-                        kInside, kOutside, kOnAlike, kOnOpposite,
+static_assert(areApart({kFaceLasting, kFaceOfA, kFaceIntersected, kFaceCut, kFaceSetAside, kFaceQueued, kFaceReshaped,
+                        kFaceTidied, kInside, kOutside, kOnAlike, kOnOpposite,
                         kFaceAbsorbed}),  // the merge runs while kFaceSetAside waits for the clean-up and the check
               "Boolean");
 static_assert(areApart({kFaceLasting, kFaceNotEnclosed}), "interference");

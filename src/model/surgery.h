@@ -30,6 +30,37 @@ void splitRing(Edge* edge, Vertex* vertex, auto onSplit) {
     } while (member != edge);
 }
 
+/// Which edge a face's loop starts at once a LoopBuilder has made it: the first, or the latest made, as when a face is
+/// handed its half-edges one at a time.
+enum class LoopHead { kFirst, kLatest };
+enum class LoopDirection { kForward, kBackward };
+
+/// Makes one loop edge by edge, each after the one before it or, running backward, in front of that. Without a face
+/// the edges still close into a loop.
+class LoopBuilder {
+public:
+    LoopBuilder(Face* face, LoopHead head, LoopDirection direction = LoopDirection::kForward)
+        : face_(face), head_(head), direction_(direction) {}
+
+    /// The half-edge from `start`, in the partner ring of `partner` if that is given.
+    Edge* add(Vertex* start, Edge* partner = nullptr, Curve* curve = nullptr) {
+        Edge* const predecessor = last_ && direction_ == LoopDirection::kBackward ? last_->prev() : last_;
+        last_ = new Edge(start, face_, predecessor, partner, curve);
+        if (!last_->next()) link(last_, last_);
+        if (!first_) first_ = last_;
+        if (face_ && head_ == LoopHead::kFirst) face_->setEdgeLoop(first_);
+        return last_;
+    }
+    Edge* first() const { return first_; }
+    Edge* last() const { return last_; }
+
+private:
+    Face* face_;
+    LoopHead head_;
+    LoopDirection direction_;
+    Edge *first_ = nullptr, *last_ = nullptr;
+};
+
 /// A partner of an edge, and the angle through which the edge's face must swing into the solid to reach its face.
 struct Wing {
     Edge* edge;

@@ -20,11 +20,13 @@ bool isSoundVolume(const Body& body, double volume);
 
 /// What the tests of the faces that an operation changed need to know, and room for them, kept from face to face.
 struct ChangedFaces {
-    Interval3d region;  ///< where every change lies; the faces were sound before
+    Interval3d region;  ///< where the changes lie, but for the vertices below; the faces were sound before
+    std::vector<const Vertex*> splitAfar;  ///< in order of address: vertices that split edges outside the region
     /// Whether the face's plane is cached and current. Another face's plane is measured without caching it: if it is
     /// not cached it must stay so, since measured later, from another loop head, it would differ in its last digits.
     bool (*isFresh)(const Face*) = nullptr;
     bool (*isChecked)(const Face*) = nullptr;  ///< whether the face is tested too, so that a ring is tested once
+    bool (*isChangedThroughout)(const Face*) = nullptr;  ///< whether changes may lie anywhere in the face
     /// Whether the plane and area of each face that passes, as measureLoop gives them, are kept in `measures`.
     bool keepsMeasures = false;
     std::vector<LoopMeasure::Result> measures;
@@ -33,8 +35,12 @@ struct ChangedFaces {
 
 /// Whether a face whose links are known to end passes the validity check's tests of a face at level 1: three sides or
 /// more, an area, no side of zero length, flat within the tolerance and not crossing itself, and partner rings that
-/// are sound, or would be once ordered about their edges. Only within the region are its sides searched, its rings
-/// checked and its area measured.
+/// are sound, or would be once ordered about their edges. Only within the region, at a vertex that split an edge afar,
+/// or throughout a face changed throughout, are its sides searched and its rings checked, and only a face whose sides
+/// are all searched has its area measured.
 bool passesFaceTests(const Face* face, ChangedFaces& changed);
+
+/// Whether two vertices of the body lie within the tolerance of each other where the changes lie.
+bool anyChangedVerticesCoincide(const Body& body, const ChangedFaces& changed);
 
 }  // namespace Trivolex

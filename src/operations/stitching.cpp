@@ -201,8 +201,8 @@ FaceList capHoles(Body& body) {
     FaceList caps;
     for (const std::vector<Edge*>& rim : rims) {
         Face* const cap = caps.emplace_back(new Face(&pending));
-        for (const Edge* edge : rim)
-            (new Edge(endOf(edge), cap, nullptr, nullptr, nullptr))->setColor(edge->color(), false);
+        LoopBuilder loop(cap, LoopHead::kLatest);
+        for (const Edge* edge : rim) loop.add(endOf(edge))->setColor(edge->color(), false);
         if (!cap->isPlanar()) return {};
         putInShell(cap, shellOf(rim.front()->face()));
     }

@@ -1,6 +1,7 @@
 // Closing a sheet of faces into the solid below it, with a wall under each free edge and a flat base.
 #include "geometry/box_tree.h"
 #include "geometry/out_of_memory.h"
+#include "model/surgery.h"
 #include "operations/line_against_face.h"
 #include "operations/stitching.h"
 
@@ -94,9 +95,10 @@ Edge* baseBefore(const Edge* base) {
 
 Face* closeBaseLoop(Edge* first, Body& body) {
     auto* face = new Face(&body);
+    LoopBuilder loop(face, LoopHead::kLatest);
     for (Edge* base = first; isFree(first);) {
         base = baseBefore(base);
-        new Edge(endOf(base), face, nullptr, base, nullptr);
+        loop.add(endOf(base), base);
     }
     return face;
 }

@@ -236,10 +236,14 @@ bool passesFaceTests(const Face* face, ChangedFaces& changed) {
     const auto testsRingHere = [&](const Edge* edge) {
         return !edge->isManifold() || !changed.isChecked(edge->partner()->face()) || edge < edge->partner();
     };
-    const Plane plane = planeOf(face);
-    if (!plane.isValid()) return false;
     Interval3d reach = changed.region;
     reach.enlarge(2 * nearbySidesReach());
+    const auto isSplitAfar = [&](const Vertex* vertex) {
+        return std::ranges::binary_search(changed.splitAfar, vertex, std::less<>());
+    };
+    const Plane plane = planeOf(face);
+    if (!plane.isValid()) return false;
+    const bool isChangedThroughout = changed.isChangedThroughout(face);
     SideScratch& scratch = changed.scratch;
     scratch.start(plane);
     const Edge* head = face->edgeLoop();
@@ -255,7 +259,10 @@ bool passesFaceTests(const Face* face, ChangedFaces& changed) {
         const Point3d& to = next->vertex()->point();
         if (std::abs(plane.dist(*from)) > tolerance) return false;
         const Interval3d box(*from, to);
-        const bool isNear = box & reach;
+        // Both faces of a ring of two take up its side alike, so that one of them tests it.
+        const bool isNear = (box & reach) || isChangedThroughout ||
+                            (edge->isManifold() && changed.isChangedThroughout(faceAcross(edge))) ||
+                            (!changed.splitAfar.empty() && (isSplitAfar(edge->vertex()) || isSplitAfar(next->vertex())));
         isMeasured = isMeasured && (isNear || changed.keepsMeasures);
         if (isMeasured && edge != head) measure.add(*from);
         scratch.add(edge, box, isNear);
@@ -275,6 +282,23 @@ bool passesFaceTests(const Face* face, ChangedFaces& changed) {
     if (count >= 4 && anyChangedSideConflicts(scratch)) return false;
     if (changed.keepsMeasures) changed.measures.push_back(measured);
     return true;
+}
+
+bool anyChangedVerticesCoincide(const Body& body, const ChangedFaces& changed) {
+    const auto nearby = [](const Interval3d& box) {
+        Interval3d reach = box;
+        reach.enlarge(gEpsAbs);
+        return reach;
+    };
+    const Interval3d reach = nearby(changed.region);
+    std::vector<Interval3d> reachesAfar;
+    for (const Vertex* vertex : changed.splitAfar) reachesAfar.push_back(nearby({vertex->point(), vertex->point()}));
+    std::vector<const Vertex*> near;
+    for (const Vertex* vertex : verticesOf(body)) {
+        const auto holds = [&](const Interval3d& box) { return bool(box & vertex->point()); };
+        if (holds(reach) || std::ranges::any_of(reachesAfar, holds)) near.push_back(vertex);
+    }
+    return SkewOrder<const Vertex*>(near, &Vertex::point).anyCoincide();
 }
 
 int setValidityCheckingLevel(int level) { return std::exchange(gValidityCheckingLevel, level); }

@@ -26,19 +26,13 @@ bool claimForDrawing(Edge* edge, const Body& body) {
 
 class HideAlgorithm {
 public:
-    HideAlgorithm(const Body& first, const DisplayTarget& target) : target_(target), improver_(first, target) {
-        bool hidesAnything = false;
-        for (const Body* body : chainFrom(first)) {
-            prepare(*body);
-            const bool isWireframe = body->isFlagOn(kBodyHiddenLineMode2);
-            isWireframe ? collectWireframe(*body) : collectSolid(*body);
-            hidesAnything |= !isWireframe;
-        }
+    HideAlgorithm(const Body& first, const DisplayTarget& target)
+        : first_(first), target_(target), improver_(first, target) {}
 
-        if (hidesAnything)
-            drawCandidatesInPieces();
-        else
-            for (const Candidate& candidate : candidates_) drawWhole(candidate.edge, true);
+    /// Draws the chain. Call it once: what it collects is not cleared.
+    void run() {
+        const bool hidesAnything = collectEdges();
+        hidesAnything ? drawCandidatesInPieces() : drawCandidatesWhole();
         for (Edge* edge : backEdges_) drawWhole(edge, false);
         improver_.flush();
     }
@@ -60,6 +54,18 @@ private:
                 edge->setFlag(kEdgeRingUnvisited, !isFree(edge));
             }
         }
+    }
+
+    /// Whether any body of the chain hides something, which a wireframe does not.
+    bool collectEdges() {
+        bool hidesAnything = false;
+        for (const Body* body : chainFrom(first_)) {
+            prepare(*body);
+            const bool isWireframe = body->isFlagOn(kBodyHiddenLineMode2);
+            isWireframe ? collectWireframe(*body) : collectSolid(*body);
+            hidesAnything |= !isWireframe;
+        }
+        return hidesAnything;
     }
 
     void collectWireframe(const Body& body) {
@@ -108,6 +114,10 @@ private:
             if (!ImageLine(candidate.edge).isPoint()) drawPieces(candidate, silhouettes.cut(candidate.edge), occluders);
     }
 
+    void drawCandidatesWhole() {
+        for (const Candidate& candidate : candidates_) drawWhole(candidate.edge, true);
+    }
+
     void drawPieces(const Candidate& candidate, const std::vector<Crossing>& cuts, Occluders& occluders) {
         Edge* const edge = candidate.edge;
         const ImageLine line(edge);
@@ -146,6 +156,7 @@ private:
                                  : target_.modelPointOf(end);
     }
 
+    const Body& first_;
     const DisplayTarget& target_;
     HiddenLineDrawingImprover improver_;
     std::vector<const Face*> frontFaces_;
@@ -167,7 +178,7 @@ void Body::hideDisplay(const Transf3d& view, OutputPolylineCallback* callback, b
     if (imageTransform) *imageTransform = *transform;
 
     const DisplayTarget target{*callback, projected, improve, view, inverseView, *transform};
-    const HideAlgorithm algorithm(*this, target);
+    HideAlgorithm(*this, target).run();
 } catch (const std::bad_alloc&) {
     throwOutOfMemory();
 }

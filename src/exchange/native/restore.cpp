@@ -4,6 +4,7 @@
 #include "geometry/out_of_memory.h"
 #include "model/edge_index.h"
 #include "model/lists.h"
+#include "model/surgery.h"
 
 namespace Trivolex {
 
@@ -99,10 +100,10 @@ private:
         ListAppender<Face> append(body_);
         int edgesLeft = counts_.edges;
         for (int i = 0; i < counts_.faces; ++i) {
-            Face* face = append(new Face);
-            while (!face->edgeLoop() || face->edgeLoop()->isFlagOff(kEdgeEndsLoop)) {
+            LoopBuilder loop(append(new Face), LoopHead::kLatest);
+            while (!loop.last() || loop.last()->isFlagOff(kEdgeEndsLoop)) {
                 require(edgesLeft-- > 0);
-                auto* edge = new Edge(nullptr, face, nullptr, nullptr, nullptr);
+                Edge* const edge = loop.add(nullptr);
                 edge->restore(callback_);
                 edge->setVertex(vertices.resolve(edge->vertex()));
             }

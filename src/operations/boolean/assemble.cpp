@@ -6,9 +6,6 @@
 namespace Trivolex {
 namespace {
 
-/// Where the operands' boundaries coincide and face the same way, one of the two has to stay.
-bool survives(const Face* face, Flags side) { return side == kOutside || (side == kOnAlike && operandOf(face) == 0); }
-
 void deleteLoop(Edge* start) {
     for (Edge* edge : deletable(loopFrom(start))) {
         // The partners of an ordinary edge lie on the same side, and so go too.

@@ -68,6 +68,8 @@ private:
 
     // bridge_holes.cpp
     void completeLoops(Face* face);
+    bool linkInNewEdges(std::span<Edge* const> pairs);
+    bool mergeDoubledEdges(Face* face, std::vector<Edge*>& pairs);
     void bridgeHoles(Face* face, std::span<Vertex* const> touching);
 
     // classify.cpp
@@ -82,6 +84,8 @@ private:
     void enqueue(Face* face);
     void spreadQueued();
     void spreadMarks(Edge* start);
+    void passOn(Edge* start, Flags side);
+    void decideWaitingPieces();
     Flags sideOfPiece(const Edge* start);
 
     // assemble.cpp
@@ -95,7 +99,7 @@ private:
     void cutOffShortSides(Body& result) const;
 
     // check_result.cpp
-    void checkChangedFaces(const Body& result) const;
+    void checkChangedFaces(Body& result) const;
 
     Body* operands_[2] = {};
     TopologyChangeCallback* callback_ = nullptr;
@@ -104,6 +108,7 @@ private:
     Face* cuttingFace_ = nullptr;  // in a plane section, the only face of B that can meet A
 
     Interval3d commonBox_;
+    std::vector<const Vertex*> splitAfar_;  // put into edges outside the common box, and so checked with it
     std::vector<Face*> setAside_;
     std::vector<Face*> nearFaces_[2];  // the other faces of each operand
 
@@ -115,6 +120,7 @@ private:
     std::vector<Face*> faceRing_;  // both lists of near faces in one
     std::vector<Face*> queue_;     // the same faces, in the order in which their sides become known
     std::size_t spreadCount_ = 0;  // how many of those have passed their sides on
+    std::vector<Edge*> waiting_;   // a half-edge of each piece that had nothing sound to tell its side by
     std::optional<PointLocator> locators_[2];
 };
 

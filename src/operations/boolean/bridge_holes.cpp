@@ -22,6 +22,32 @@ std::vector<Edge*> pairUpNewEdges(const Face* face) {
     return pairs;
 }
 
+/// The other half-edge of the new pair in the face, which runs back along this one. Once old edges have joined the
+/// ring of a pair, it need not be the first partner in the face.
+Edge* twinOf(const Edge* edge) {
+    return firstOf(partnersOf(edge), [edge](const Edge* partner) {
+        return partner->face() == edge->face() && isNew(partner) && partner->vertex() == endOf(edge);
+    });
+}
+
+/// The links of some half-edges, to be put back as they were.
+class SavedLinks {
+public:
+    void save(Edge* edge) { links_.push_back({edge, edge->prev(), edge->next()}); }
+    void restore() const {
+        for (const auto& [edge, prev, next] : links_) {
+            link(prev, edge);
+            link(edge, next);
+        }
+    }
+
+private:
+    struct Links {
+        Edge *edge, *prev, *next;
+    };
+    std::vector<Links> links_;
+};
+
 }  // namespace
 
 /// Joins whatever floats inside a face to the rest of it. Each floating component sends a ray to the right from its
@@ -194,15 +220,81 @@ void BooleanAlgorithm::completeLoops(Face* face) {
     const bool isTouched = touching != touchingVertices_.end();
     if (face->isFlagOff(kFaceCut) && !isTouched) return;
 
-    const std::vector<Edge*> newEdges = pairUpNewEdges(face);
+    std::vector<Edge*> newEdges = pairUpNewEdges(face);
     corners_.reset(face);
+    SavedLinks before;
+    const bool mayBeDoubled = std::ranges::any_of(
+        newEdges, [this](const Edge* edge) { return corners_.joining(edge->vertex(), endOf(edge)); });
+    if (mayBeDoubled) {
+        for (Edge* edge : loopOf(face)) before.save(edge);
+        for (Edge* edge : newEdges) {
+            before.save(edge);
+            before.save(edge->next());
+        }
+    }
     bool mayFloat = false;
-    for (auto at = newEdges.rbegin(); at != newEdges.rend(); ++at) {
+    try {
+        mayFloat = linkInNewEdges(newEdges);
+    } catch (ErrorCode code) {
+        if (code != eEdgeInTwoLoops || !mayBeDoubled) throw;
+        before.restore();
+        throwUnless(mergeDoubledEdges(face, newEdges), code);
+        mayFloat = linkInNewEdges(newEdges);
+    }
+    if (mayFloat || isTouched) bridgeHoles(face, isTouched ? touching->second : std::span<Vertex* const>());
+}
+
+/// Returns whether a pair may float, touching the rest of the face nowhere. Takes the pairs one half-edge each, the
+/// newest first.
+bool BooleanAlgorithm::linkInNewEdges(std::span<Edge* const> pairs) {
+    bool mayFloat = false;
+    for (auto at = pairs.rbegin(); at != pairs.rend(); ++at) {
         Edge *const forth = *at, *const back = forth->next();
         const bool startIsJoined = corners_.insertAtVertex(forth), endIsJoined = corners_.insertAtVertex(back);
         mayFloat |= !startIsJoined && !endIsJoined;
     }
-    if (mayFloat || isTouched) bridgeHoles(face, isTouched ? touching->second : std::span<Vertex* const>());
+    return mayFloat;
+}
+
+/// Pairs of faces may see one stretch of their common line differently. Where an old edge of a face stays within the
+/// tolerance of another face's plane for only part of its length, one pair takes the stretch beside it for the inside
+/// of the face and lays a new edge there, while another splits the old edge at the same two vertices. The new edge
+/// then has no corner of its own to go into. Edges that join the same two vertices are one edge: the new pair goes,
+/// and the old edge takes its place on the intersection. Returns whether any pair went; the rest are left paired and
+/// unlinked, and the face's corners entered afresh.
+bool BooleanAlgorithm::mergeDoubledEdges(Face* face, std::vector<Edge*>& pairs) {
+    std::vector<Edge*> merged;
+    corners_.reset(face);
+    for (Edge* edge : pairs) {
+        Edge* const old = corners_.joining(edge->vertex(), endOf(edge));
+        Edge* const twin = twinOf(edge);
+        if (!old || !twin) continue;
+        const bool reachesSetAside =
+            firstOf(ringOf(old), [](const Edge* member) { return member->face()->isFlagOn(kFaceSetAside); });
+        if (reachesSetAside) continue;
+        std::vector<Edge*> across;
+        for (Edge* member : partnersOf(edge))
+            if (member != twin) across.push_back(member);
+        edge->removePartner();
+        twin->removePartner();
+        if (!across.empty()) old->addPartner(across.front());
+        for (Edge* member : ringOf(old)) {
+            member->setFlagOn(kEdgeOnIntersection);
+            member->face()->setFlagOn(kFaceIntersected);
+        }
+        merged.insert(merged.end(), {edge, twin});
+    }
+    if (merged.empty()) return false;
+
+    const auto hasGone = [&merged](const Edge* edge) { return std::ranges::find(merged, edge) != merged.end(); };
+    std::vector<Edge*> chain = snapshot(newEdgesOf(face));
+    std::erase_if(chain, hasGone);
+    std::erase_if(pairs, hasGone);
+    face->id.clear();
+    for (auto at = chain.rbegin(); at != chain.rend(); ++at) chainToFace(*at);
+    for (Edge* edge : merged) delete edge;
+    face->setFlag(kFaceCut, !chain.empty());
+    return true;
 }
 
 void BooleanAlgorithm::bridgeHoles(Face* face, std::span<Vertex* const> touching) {

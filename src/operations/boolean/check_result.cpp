@@ -11,12 +11,13 @@ namespace Trivolex {
 /// would be folded back onto each other.
 constexpr int kMostFacesMeasured = 64;
 
-// Every change lies where the operands' boxes overlap, and faces were sound before, so only there can they fail: on
-// the faces near the other operand, cut or not, and on those that the clean-up changed. A result of a few such faces
+// The changes lie where the operands' boxes overlap, but for edges that bridges split afar and faces that the clean-up
+// cut, and faces were sound before, so only there can they fail: on the faces near the other operand, cut or not, and
+// on those reshaped since (see noteReshaped). Vertices can have come together there too. A result of a few such faces
 // alone may also have closed up to nothing.
-void BooleanAlgorithm::checkChangedFaces(const Body& result) const {
+void BooleanAlgorithm::checkChangedFaces(Body& result) const {
     const auto isChecked = [](const Face* face) {
-        return face->isFlagOff(kFaceSetAside) || face->isFlagOn(kFaceTidied);
+        return face->isFlagOff(kFaceSetAside) || face->isFlagOn(kFaceReshaped);
     };
     int faces = 0;
     bool isAllNear = true;
@@ -30,15 +31,22 @@ void BooleanAlgorithm::checkChangedFaces(const Body& result) const {
     // more in buffers than in tests.
     thread_local ChangedFaces changed;
     changed.region = commonBox_;
-    // The clean-up measured the plane of every face near the other operand, and dropped it where it changed one.
-    changed.isFresh = [](const Face* face) { return face->isFlagOff(kFaceSetAside | kFaceTidied); };
+    changed.region.enlarge(2 * gEpsAbs);
+    changed.splitAfar.assign(splitAfar_.begin(), splitAfar_.end());
+    std::ranges::sort(changed.splitAfar, std::less<>());
+    // The plane that preparation fixed holds for a face near the other operand until its loop changes.
+    changed.isFresh = [](const Face* face) { return face->isFlagOff(kFaceSetAside | kFaceReshaped); };
     changed.isChecked = isChecked;
+    // The clean-up cuts faces along diagonals and into ribbons of triangles, far from the other operand too.
+    changed.isChangedThroughout = [](const Face* face) { return face->isFlagOn(kFaceTidied); };
     // Then every face is checked, and the walk that tests it measures it too.
     changed.keepsMeasures = !result.isNull() && isAllNear;
     changed.measures.clear();
-    changed.region.enlarge(2 * gEpsAbs);
     for (const Face* face : facesOf(result))
         if (isChecked(face)) throwUnless(passesFaceTests(face, changed), eUnsoundResultFace);
+    // Unlike the other marks, these would be news in the result's flags, which files keep.
+    for (Face* face : facesOf(result)) face->setFlagOff(kFaceReshaped | kFaceTidied);
+    throwUnless(!anyChangedVerticesCoincide(result, changed), eUnsoundResultFace);
     if (!changed.keepsMeasures) return;
     double volume = 0;
     for (const LoopMeasure::Result& measured : changed.measures) volume -= measured.area * measured.plane.d;

@@ -89,6 +89,33 @@ std::optional<Point3d> innerPointOf(const Edge* start) {
     return centroid;
 }
 
+constexpr Flags kOnSides = kOnAlike | kOnOpposite, kOffSides = kInside | kOutside;
+
+/// Whether a piece on the one side and a neighbour on the other, with an ordinary edge between them, both stay in the
+/// result or both go: sides that differ only in whether one of them lies on the other operand. Across an ordinary
+/// edge nothing else can hold, since the result keeps or drops both of its half-edges.
+bool sameFate(const Face* face, Flags side, Flags other) {
+    return (side | other) & kOnSides && survives(face, side) == survives(face, other);
+}
+
+/// Where a piece lies against faces of the other operand, it may have been cut off by intersection edges that only the
+/// tolerance put there: within the band where both planes are within gEpsAbs. Such a piece is on those faces if every
+/// one of them meets its face flat, and its corners lie within gEpsAbs of each of their planes. Returns 0 otherwise.
+Flags sideAgainstFlatFaces(const Edge* start) {
+    const Vector3d& normal = start->face()->plane().normal;
+    Flags sides = 0;
+    for (const Edge* edge : loopFrom(start)) {
+        if (!isOnIntersection(edge)) continue;
+        const Plane& other = nearestFaceOfOtherOperand(edge)->plane();
+        if (!meetFlat(normal, other.normal)) return 0;
+        if (firstOf(loopFrom(start),
+                    [&](const Edge* corner) { return std::abs(other.dist(corner->point())) > gEpsAbs; }))
+            return 0;
+        sides |= normal % other.normal > 0 ? kOnAlike : kOnOpposite;
+    }
+    return std::has_single_bit(sides) ? sides : 0;
+}
+
 }  // namespace
 
 void BooleanAlgorithm::classifyFaces() {
@@ -112,6 +139,7 @@ void BooleanAlgorithm::classifyFaces() {
     });
     forEachUndecided([this](Face* face) { decideByVertex(face); });
     if (!cuttingFace_) forEachUndecided([this](Face* face) { decideByRays(face); });
+    decideWaitingPieces();
     throwUnless(queue_.size() == faceRing_.size(), cuttingFace_ ? eFaceInCuttingPlane : eNoFaceDecided);
 }
 
@@ -173,6 +201,7 @@ Flags BooleanAlgorithm::classifyPoint(const Point3d& point, int k) {
 }
 
 void BooleanAlgorithm::decide(Edge* edge, Flags side) {
+    if (const Flags known = sideOf(edge); known && known != side && sameFate(edge->face(), known, side)) return;
     edge->setFlagOn(side);
     throwUnless(sideOf(edge) == side, eNeighbourOnOtherSide);
     enqueue(edge->face());
@@ -191,7 +220,16 @@ void BooleanAlgorithm::spreadQueued() {
 
 void BooleanAlgorithm::spreadMarks(Edge* start) {
     const Flags side = sideOfPiece(start);
+    if (!side) {
+        for (Edge* edge : loopFrom(start)) edge->setFlagOn(kEdgeSpread);
+        return waiting_.push_back(start);
+    }
+    passOn(start, side);
+}
+
+void BooleanAlgorithm::passOn(Edge* start, Flags side) {
     for (Edge* edge : loopFrom(start)) {
+        edge->setFlagOff(kSides);  // a neighbour's side where this one differs only in lying on the other operand
         edge->setFlagOn(kEdgeSpread | side);
         if (isOnIntersection(edge)) continue;
         int ringSize = 1;
@@ -200,6 +238,22 @@ void BooleanAlgorithm::spreadMarks(Edge* start) {
             throwUnless(!isOnIntersection(partner), eIntersectionEdgeInOrdinaryRing);
             if (partner->face()->isFlagOff(kFaceSetAside)) decide(partner, side);
         }
+    }
+}
+
+/// A piece that had nothing sound to tell its side by waits until everything else has spread, since a neighbour may yet
+/// reach it. Those that no neighbour reaches lie in the planes of the faces that bound them, or cannot be decided.
+void BooleanAlgorithm::decideWaitingPieces() {
+    while (!waiting_.empty()) {
+        const auto isReached = [](const Edge* start) { return firstOf(loopFrom(start), sideOf) != nullptr; };
+        const auto reached = std::ranges::find_if(waiting_, isReached);
+        const auto next = reached != waiting_.end() ? reached : waiting_.begin();
+        Edge* const start = *next;
+        waiting_.erase(next);
+        const Flags side = isReached(start) ? sideOfPiece(start) : sideAgainstFlatFaces(start);
+        throwUnless(side != 0, ePieceOnTwoSides);
+        passOn(start, side);
+        spreadQueued();
     }
 }
 
@@ -223,10 +277,18 @@ Flags BooleanAlgorithm::sideOfPiece(const Edge* start) {
         if (isOnIntersection(edge)) continue;
         if (const Flags side = classifyPoint(testPointOf(edge), 1 - operandOf(edge->face()))) firm += {side, true};
     }
-    // Where loose evidence alone is left, and it disagrees, a point well inside the piece still tells.
-    if (!firm.sides && !std::has_single_bit(loose.sides))
+    // Where loose evidence alone is left, and it disagrees, a point well inside the piece still tells; else the piece
+    // waits for a neighbour.
+    if (!firm.sides && !std::has_single_bit(loose.sides) && loose.sides) {
         if (const std::optional<Point3d> inner = innerPointOf(start))
             if (const Flags side = classifyPoint(*inner, 1 - operandOf(start->face()))) return side;
+        return 0;
+    }
+    // A piece that lies on a face of the other operand, beside a neighbour that lies inside or outside it: where both
+    // say that the piece stays, or both that it goes, the neighbour's side is the one to pass on.
+    if (const Flags on = firm.sides & kOnSides, off = firm.sides & kOffSides;
+        std::has_single_bit(on) && std::has_single_bit(off) && sameFate(start->face(), on, off))
+        return off;
     const Flags sides = firm.sides ? firm.sides : loose.sides;
     throwUnless(sides != 0, eNoPartnerInOtherOperand);
     throwUnless(std::has_single_bit(sides), ePieceOnTwoSides);

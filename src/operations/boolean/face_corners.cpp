@@ -37,6 +37,13 @@ int FaceCorners::countAt(const Vertex* vertex) const {
     return count;
 }
 
+Edge* FaceCorners::joining(const Vertex* a, const Vertex* b) const {
+    for (const auto& [from, to] : {std::pair(a, b), std::pair(b, a)})
+        for (int at = latestAt(from); at != kNone; at = entries_[at].earlier)
+            if (endOf(entries_[at].edge) == to) return entries_[at].edge;
+    return nullptr;
+}
+
 bool FaceCorners::insertAtVertex(Edge* edge) {
     const int latest = latestAt(edge->vertex());
     add(edge);

@@ -22,6 +22,8 @@ public:
 
     /// The number of half-edges that start at the vertex.
     int countAt(const Vertex* vertex) const;
+    /// An entered half-edge that runs from one of the vertices to the other, or null.
+    Edge* joining(const Vertex* a, const Vertex* b) const;
 
 private:
     static constexpr int kNone = -1;

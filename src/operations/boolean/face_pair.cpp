@@ -68,7 +68,10 @@ void BooleanAlgorithm::fuseStartInto(const Edge* edge, Vertex* vertex) {
                 for (Edge* partner : ringOf(added))
                     if (partner->vertex() == old) moving.push_back(partner);
     }
-    for (Edge* moved : moving) moved->setVertex(vertex);
+    for (Edge* moved : moving) {
+        moved->setVertex(vertex);
+        noteReshaped(moved->face());
+    }
     for (int i = 0, count = around.length(); i < count; ++i) mayFoldAt_.push_back(static_cast<Edge*>(around[i]));
     for (auto& [face, touching] : touchingVertices_) std::ranges::replace(touching, old, vertex);
 }
@@ -91,6 +94,7 @@ void BooleanAlgorithm::closeFolds() {
         if (!runsOutAndBack(out)) continue;  // a loop that was no more than two folds
         line_.countRemoval(out);
         line_.countRemoval(out->next());
+        for (const Edge* edge : {out, out->partner(), out->next()->partner()}) noteReshaped(edge->face());
         closeFold(out);
     }
 }
@@ -176,10 +180,14 @@ Vertex* BooleanAlgorithm::vertexAt(CrossingPoint& point) {
     return point.vertex;
 }
 
+/// A bridge may split an edge far from the other operand, where the check of the result would not look otherwise.
 void BooleanAlgorithm::splitEdge(Edge* edge, Vertex* vertex) {
     splitRing(edge, vertex, [this](const Edge* first, Edge* second) {
         isNew(first) ? chainToFace(second) : line_.countSplit(second->face());
+        noteReshaped(second->face());
     });
+    if (!(commonBox_ & vertex->point()) && (splitAfar_.empty() || splitAfar_.back() != vertex))
+        splitAfar_.push_back(vertex);
 }
 
 /// Two new partners inside the face, which form a loop of their own until completeLoops() links them in. Returns the

@@ -13,6 +13,7 @@
 #include "operations/boolean/boolean_algorithm.h"
 
 #include <optional>
+#include <span>
 
 namespace Trivolex {
 namespace {
@@ -41,13 +42,27 @@ std::vector<Face*> otherFacesAtStart(const Edge* edge) {
     return faces;
 }
 
+/// Whether the face still faces the way it did once the vertex has moved to the point: a thin face could turn over,
+/// and lie back to back with its neighbours.
+bool keepsFacing(const Face* face, const Vertex* moved, const Point3d& to) {
+    const Point3d first = face->edgeLoop()->point();
+    Vector3d twiceArea = Vector3d::kNull;
+    for (const Edge* side : loopOf(face)) {
+        const Point3d& start = side->vertex() == moved ? to : side->point();
+        const Point3d& end = endOf(side) == moved ? to : endPointOf(side);
+        twiceArea += (start - first) * (end - first);
+    }
+    return twiceArea % face->plane().normal > 0;
+}
+
 /// Whether the start of the half-edge can move to its end: the end lies within the tolerance of every other face at
-/// the start, and in none of them.
+/// the start, and in none of them, and none of them turns over.
 bool canMoveStartToEnd(const Edge* edge) {
-    const Vertex* end = endOf(edge);
-    return std::ranges::all_of(otherFacesAtStart(edge), [end](const Face* face) {
+    const Vertex *start = edge->vertex(), *end = endOf(edge);
+    return std::ranges::all_of(otherFacesAtStart(edge), [start, end](const Face* face) {
         return std::abs(face->plane().dist(end->point())) <= gEpsAbs &&
-               !firstOf(loopOf(face), [end](const Edge* side) { return side->vertex() == end; });
+               !firstOf(loopOf(face), [end](const Edge* side) { return side->vertex() == end; }) &&
+               keepsFacing(face, start, end->point());
     });
 }
 
@@ -59,19 +74,22 @@ bool canFold(const Face* face, const Edge* side) {
     return a->isManifold() && b->isManifold() && !a->isBridge() && !b->isBridge() && faceAcross(a) != faceAcross(b);
 }
 
-/// The check of the result takes up the faces that the clean-up changed or made, as it does those that were cut.
-void noteTidied(Face* face) { face->setFlagOn(kFaceTidied); }
+/// The clean-up gives the faces that it changed or made another turn, and the check of the result takes them up.
+void noteTidied(Face* face) {
+    face->setFlagOn(kFaceTidied);
+    noteReshaped(face);
+}
 
 /// What remains of a triangle whose side has shrunk away: two half-edges between the same two vertices. The faces
-/// across them become neighbours, and the face goes.
-void fold(Face* face, Body& result, TopologyChangeCallback* callback) {
+/// across them become neighbours, and the face is left without a loop, to be deleted once the clean-up is done.
+void fold(Face* face, TopologyChangeCallback* callback) {
     closeFold(face->edgeLoop());
+    face->setEdgeLoop(nullptr);
     if (callback) callback->entityDeleted(face);
-    result.deleteFace(face);
 }
 
 /// Shrinks the side to one of its ends, where that lies on the other end's faces. Returns whether it could.
-bool weldEnds(Edge* side, Body& result, TopologyChangeCallback* callback) {
+bool weldEnds(Edge* side, TopologyChangeCallback* callback) {
     Edge* const partner = side->partner();
     if (!side->isManifold() || !canFold(side->face(), side) || !canFold(partner->face(), partner)) return false;
     Edge* shrunk = nullptr;  // to its start
@@ -91,7 +109,7 @@ bool weldEnds(Edge* side, Body& result, TopologyChangeCallback* callback) {
     for (Face* face : holders) {
         face->modified();
         noteTidied(face);
-        if (face->edgeCount() == 2) fold(face, result, callback);
+        if (face->edgeCount() == 2) fold(face, callback);
     }
     return true;
 }
@@ -197,6 +215,47 @@ void closeSpike(Edge* out, Body& result, TopologyChangeCallback* callback) {
     if (callback) callback->faceCreatedFrom(across, half);
 }
 
+/// Whether the ring of the half-edge cannot be ordered about its edge, so that no face meets the next one there.
+bool isUnorderedRing(const Edge* edge) {
+    try {
+        std::ignore = alternatingWingsAround(edge);
+        return false;
+    } catch (ErrorCode) {
+        return true;
+    }
+}
+
+/// Whether the loop runs out along the half-edge and straight back along it, between the same two corners, where two
+/// other faces meet, and lies so flat against them that the four cannot be ordered about the edge: a spike of no width
+/// that keeps those two from being neighbours.
+bool isSpikeOnSeam(const Edge* out) {
+    const Edge* back = out->next();
+    if (back->vertex() != endOf(out) || endOf(back) != out->vertex() || out->face()->edgeCount() < 5) return false;
+    int members = 0;
+    bool holdsBack = false;
+    for (const Edge* member : ringOf(out)) {
+        ++members;
+        holdsBack = holdsBack || member == back;
+    }
+    return holdsBack && members == 4 && isUnorderedRing(out);
+}
+
+/// Takes the spike out of its face, which keeps its area, and leaves the two faces across it partnered.
+void closeSpikeOnSeam(Edge* out) {
+    Edge* const back = out->next();
+    Face* const face = out->face();
+    std::vector<Face*> across;
+    for (const Edge* member : partnersOf(out))
+        if (member != back) across.push_back(member->face());
+    for (Edge* edge : {out, back}) {
+        edge->remove();
+        delete edge;
+    }
+    face->modified();
+    noteTidied(face);
+    for (Face* neighbour : across) noteTidied(neighbour);
+}
+
 /// How wide, in tolerances, a warped face may be and still count as a ribbon. Its corners come from both operands,
 /// which lie just off each other there, and a plane fitted to so thin a face tilts by their offset over its width.
 constexpr double kRibbonWidth = 20;
@@ -223,48 +282,237 @@ Edge* nextTriangle(const Face* face) {
 
 /// Cuts a ribbon into thin triangles, each of them flat, from one end along to the other. It stops short at a triangle
 /// of no area, and leaves the rest warped.
-void cutRibbon(Face* face, Body& result, TopologyChangeCallback* callback) {
+bool cutRibbon(Face* face, Body& result, TopologyChangeCallback* callback) {
+    bool changed = false;
     while (face->edgeCount() > 3) {
         Edge* const first = nextTriangle(face);
         const Edge* second = first->next();
         if (((second->point() - first->point()) * (endPointOf(second) - first->point())).length() <= 2 * gEpsAbsSqrd)
-            return;
+            return changed;
         Face* const triangle = face->split(first->next()->next(), first, &result);
         noteTidied(face);
         noteTidied(triangle);
+        changed = true;
         if (callback) callback->faceCreatedFrom(face, triangle);
     }
+    return changed;
 }
+
+/// How far the corners from one place in the loop to another lie from the plane fitted to them, as from that of a face
+/// cut off along the diagonal between them.
+double warpOf(std::span<Edge* const> sides, std::size_t from, std::size_t to) {
+    const std::size_t count = sides.size(), corners = (to + count - from) % count + 1;
+    const auto corner = [&](std::size_t k) { return sides[(from + k) % count]->point(); };
+    LoopMeasure measure(corner(0));
+    for (std::size_t k = 1; k < corners; ++k) measure.add(corner(k));
+    const Plane plane = measure.result().plane;
+    if (!plane.isValid()) return kMaxReal;
+    double warp = 0;
+    for (std::size_t k = 0; k < corners; ++k) warp = std::max(warp, std::abs(plane.dist(corner(k))));
+    return warp;
+}
+
+/// Whether the direction leaves the corner into the face: to the left of the loop, which runs counter-clockwise.
+bool pointsInside(Vector2d in, Vector2d out, Vector2d direction) {
+    const bool toLeftOfIn = cross(in, direction) > 0, toLeftOfOut = cross(out, direction) > 0;
+    return cross(in, out) > 0 ? toLeftOfIn && toLeftOfOut : toLeftOfIn || toLeftOfOut;
+}
+
+/// Whether the diagonal between two corners of the loop runs inside the face, clear of its other sides and corners by
+/// more than the tolerance. Corners that the loop passes twice are left alone.
+bool isClearDiagonal(std::span<Edge* const> sides, std::span<const Point2d> corners, std::size_t i, std::size_t j) {
+    const std::size_t count = sides.size();
+    const auto entersAt = [&](std::size_t at, std::size_t to) {
+        const Point2d &before = corners[(at + count - 1) % count], &after = corners[(at + 1) % count];
+        return pointsInside(corners[at] - before, after - corners[at], corners[to] - corners[at]);
+    };
+    if (!entersAt(i, j) || !entersAt(j, i)) return false;
+    const Vertex *a = sides[i]->vertex(), *b = sides[j]->vertex();
+    const Point2d &p = corners[i], &q = corners[j];
+    // Else a half would be a sliver along the side that leaves this corner or comes to it.
+    for (const std::size_t end : {i, j})
+        for (const std::size_t neighbour : {(end + 1) % count, (end + count - 1) % count})
+            if (isNearLine(corners[neighbour] - p, q - p)) return false;
+    for (std::size_t k = 0; k < count; ++k) {
+        const Vertex* corner = sides[k]->vertex();
+        if (k != i && k != j && (corner == a || corner == b)) return false;
+        const std::size_t next = (k + 1) % count;
+        if (k == i || k == j || next == i || next == j) continue;
+        if (doIntersect(p, q, corners[k], corners[next])) return false;
+    }
+    return true;
+}
+
+/// A search of every diagonal of a face of more corners would cost more than the Boolean.
+constexpr std::size_t kMostCornersSearched = 128;
+
+/// The diagonal that cuts the face into the flattest two halves, if they are flatter than the face.
+std::optional<std::pair<Edge*, Edge*>> flattestCut(const Face* face) {
+    const std::vector<Edge*> sides = snapshot(loopOf(face));
+    const std::size_t count = sides.size();
+    if (count > kMostCornersSearched) return std::nullopt;
+    const PlaneProjection flat(face->plane().normal);
+    std::vector<Point2d> corners;
+    for (const Edge* side : sides) corners.push_back(flat(side->point()));
+
+    double best = warpOf(sides, 1, 0);
+    std::optional<std::pair<Edge*, Edge*>> cut;
+    for (std::size_t i = 0; i < count; ++i) {
+        for (std::size_t j = i + 2; j < count - (i == 0 ? 1 : 0); ++j) {
+            const double warp = std::max(warpOf(sides, i, j), warpOf(sides, j, i));
+            if (warp < best && isClearDiagonal(sides, corners, i, j)) {
+                best = warp;
+                cut = {sides[i], sides[j]};
+            }
+        }
+    }
+    return cut;
+}
+
+/// Cuts the warped face into flat ones, each time along the diagonal that leaves the flattest halves. A part that no
+/// diagonal makes flatter stays warped. A bridge to a hole that now lies between two faces becomes an edge.
+bool splitWarped(Face* warped, Body& result, TopologyChangeCallback* callback) {
+    bool changed = false;
+    std::vector<Face*> pending{warped};
+    while (!pending.empty()) {
+        Face* const face = pending.back();
+        pending.pop_back();
+        if (face->edgeCount() < 4 || face->isPlanar()) continue;
+        const std::optional<std::pair<Edge*, Edge*>> cut = flattestCut(face);
+        if (!cut) continue;
+        Face* const other = face->split(cut->first, cut->second, &result);
+        for (Face* half : {face, other}) {
+            for (Edge* side : loopOf(half))
+                if (side->isBridge() && faceAcross(side) != half) side->setBridgeFlag(kOff);
+            noteTidied(half);
+            pending.push_back(half);
+        }
+        changed = true;
+        if (callback) callback->faceCreatedFrom(face, other);
+    }
+    return changed;
+}
+
+/// The triangle that lies back to back with this one, on the same three corners, each of its sides in the ring of one
+/// of this one's: the two enclose nothing. Else null.
+Face* backToBackTriangle(const Face* face) {
+    if (face->edgeCount() != 3) return nullptr;
+    const auto liesAgainst = [face](const Face* other) {
+        return std::ranges::all_of(loopOf(face), [other](const Edge* side) {
+            return firstOf(ringOf(side), [side, other](const Edge* member) {
+                return member->face() == other && member->vertex() == endOf(side);
+            });
+        });
+    };
+    for (const Edge* member : partnersOf(face->edgeLoop()))
+        if (Face* other = member->face(); other != face && other->edgeCount() == 3 && liesAgainst(other)) return other;
+    return nullptr;
+}
+
+/// Takes both triangles out of the rings of their sides, whose other members pair up as before, and leaves them
+/// without loops.
+void dropBackToBack(Face* face, Face* other, TopologyChangeCallback* callback) {
+    for (Face* triangle : {face, other}) {
+        for (Edge* side : deletable(loopOf(triangle))) {
+            for (const Edge* member : partnersOf(side))
+                if (member->face() != face && member->face() != other) noteTidied(member->face());
+            side->removePartner();
+            delete side;
+        }
+        triangle->setEdgeLoop(nullptr);
+        if (callback) callback->entityDeleted(triangle);
+    }
+}
+
+/// A triangle of no area, its sides a tolerance or two long, is welded away at one of its sides, the shortest that can
+/// be. Returns whether it could.
+bool weldTinyTriangle(Face* face, TopologyChangeCallback* callback) {
+    if (face->edgeCount() != 3 || face->area() > gEpsAbsSqrd) return false;
+    std::vector<Edge*> sides = snapshot(loopOf(face));
+    std::ranges::sort(sides, {}, [](const Edge* side) { return side->vector().lengthSqrd(); });
+    return std::ranges::any_of(sides, [callback](Edge* side) { return weldEnds(side, callback); });
+}
+
+/// How long, in tolerances, a side may be and still be welded away where its face crosses itself.
+constexpr double kWeldableSide = 2;
+
+/// Where the face crosses itself, as a loop a few tolerances across does, welds its sides no longer than that, the
+/// shortest that can be first, until it no longer does. Returns whether any went.
+bool weldShortSidesOfCrossingFace(Face* face, TopologyChangeCallback* callback) {
+    bool changed = false;
+    for (;;) {
+        std::vector<Edge*> sides;
+        for (Edge* side : loopOf(face))
+            if (side->vector().lengthSqrd() <= sqr(kWeldableSide * gEpsAbs)) sides.push_back(side);
+        if (sides.empty() || !face->isSelfIntersecting()) return changed;
+        std::ranges::sort(sides, {}, [](const Edge* side) { return side->vector().lengthSqrd(); });
+        if (!std::ranges::any_of(sides, [callback](Edge* side) { return weldEnds(side, callback); })) return changed;
+        changed = true;
+        if (!face->edgeLoop()) return true;
+    }
+}
+
+/// Mends what the tolerance cannot keep sound in one face, and returns whether anything changed. A face that goes is
+/// left without a loop.
+bool tidyFace(Face* face, Body& result, TopologyChangeCallback* callback) {
+    if (!face->edgeLoop()) return false;
+    if (Face* other = backToBackTriangle(face)) {
+        dropBackToBack(face, other, callback);
+        return true;
+    }
+    if (weldTinyTriangle(face, callback)) return true;
+    bool changed = false;
+    while (Edge* out = firstOf(loopOf(face), isSpikeOnSeam)) {
+        closeSpikeOnSeam(out);
+        changed = true;
+    }
+    if (!face->isPlanar()) {
+        if (isRibbon(face))
+            changed |= cutRibbon(face, result, callback);
+        else
+            changed |= splitWarped(face, result, callback);
+        return changed;
+    }
+    // Welding a short side may leave a spike behind, and closing a spike may leave a short side.
+    for (;;) {
+        if (Edge* out = firstOf(loopOf(face), isClosableSpike)) {
+            closeSpike(out, result, callback);
+            changed = true;
+            continue;
+        }
+        Edge* const side = firstOf(loopOf(face), isNegligible);
+        if (!side) break;
+        if (weldEnds(side, callback)) {
+            changed = true;
+        } else if (Face* triangle = cutOff(side, result)) {
+            changed = true;
+            if (callback) callback->faceCreatedFrom(face, triangle);
+        } else {
+            break;
+        }
+    }
+    return weldShortSidesOfCrossingFace(face, callback) || changed;
+}
+
+/// Mends in one face may leave work for its neighbours, and theirs for it, but not for long.
+constexpr int kMostRounds = 4;
 
 }  // namespace
 
 void BooleanAlgorithm::cutOffShortSides(Body& result) const {
-    bool welded = false;
-    for (Face* face : facesOf(result)) {
-        if (face->isFlagOn(kFaceSetAside)) continue;
-        if (!face->isPlanar()) {
-            if (isRibbon(face)) cutRibbon(face, result, callback_);
-            continue;
-        }
-        // Welding a short side may leave a spike behind, and closing a spike may leave a short side.
-        for (;;) {
-            if (Edge* out = firstOf(loopOf(face), isClosableSpike)) {
-                closeSpike(out, result, callback_);
-                welded = true;
-                continue;
-            }
-            Edge* const side = firstOf(loopOf(face), isNegligible);
-            if (!side) break;
-            if (weldEnds(side, result, callback_)) {
-                welded = true;
-            } else if (Face* triangle = cutOff(side, result)) {
-                if (callback_) callback_->faceCreatedFrom(face, triangle);
-            } else {
-                break;
-            }
-        }
+    bool changed = false;
+    for (Face* face : facesOf(result))
+        if (face->isFlagOff(kFaceSetAside)) changed |= tidyFace(face, result, callback_);
+    // A face that a neighbour's mend changed after its own turn may need one more.
+    bool changedAgain = changed;
+    for (int round = 0; changedAgain && round < kMostRounds; ++round) {
+        changedAgain = false;
+        for (Face* face : facesOf(result))
+            if (face->isFlagOn(kFaceTidied)) changedAgain |= tidyFace(face, result, callback_);
     }
-    if (!welded) return;
+    if (!changed) return;
+    for (Face* face : deletable(facesOf(result)))
+        if (!face->edgeLoop()) result.deleteFace(face);
     result.deleteUnusedVerticesSurfacesCurves();
     result.modified();
 }

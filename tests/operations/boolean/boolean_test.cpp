@@ -2,6 +2,7 @@
 #include "support/checks.h"
 #include "support/shapes.h"
 
+#include <array>
 #include <set>
 
 namespace Trivolex {
@@ -280,6 +281,37 @@ TEST(Boolean, AWarpedRibbonIsCutIntoFlatTriangles) {
     expectValidWithVolume(slab.copy() - post.copy(), 8 - common, slack);
 }
 
+TEST(Boolean, AnEdgeLaidAlongAnOldOneBetweenTheSameCornersIsThatOne) {
+    // A slab on a turned plan, with its corners rounded to 1e-6, gets two notches from below that are flush with its
+    // far side. Rounding has turned that side by 3e-7 against the notches' sides, so the slab's bottom edge there
+    // stays within the tolerance of a notch's side for only part of its length: one pair of faces lays a new edge
+    // beside it, and another splits it at the same two corners.
+    const auto prism = [](std::vector<Point3d> base, double top) {
+        return Body::extrusion(base.data(), nullptr, 4, Vector3d::kNull, {0, 0, top - base[0].z});
+    };
+    const auto areaOf = [](const std::vector<Point3d>& base) {
+        double twice = 0;
+        for (std::size_t i = 0, j = base.size() - 1; i < base.size(); j = i++)
+            twice += base[j].x * base[i].y - base[i].x * base[j].y;
+        return twice / 2;
+    };
+    const std::vector<Point3d> slab{
+        {0, 0, 0}, {5.456729, 0.725051, 0}, {4.71314, 6.321298, 0}, {-0.74359, 5.596247, 0}};
+    const std::vector<Point3d> niche{
+        {0.321971, 0.837872, 0}, {0.685756, 0.88621, 0}, {0.04598, 5.701159, 0}, {-0.317805, 5.652822, 0}};
+    const std::vector<Point3d> notch{
+        {1.106079, 1.510532, 0}, {1.970192, 1.625349, 0}, {1.40464, 5.881688, 0}, {0.540526, 5.766871, 0}};
+    const double top = 0.237725, nicheTop = 0.193067, notchTop = 0.304265;
+
+    Body body = prism(slab, top);
+    const double slack = settling(body, prism(notch, notchTop));
+    body -= prism(niche, nicheTop);
+    expectValidWithVolume(body, areaOf(slab) * top - areaOf(niche) * nicheTop, slack);
+    Body cut;
+    ASSERT_EQ(codeThrownBy([&] { cut = body - prism(notch, notchTop); }), eOk);
+    expectValidWithVolume(cut, areaOf(slab) * top - areaOf(niche) * nicheTop - areaOf(notch) * top, slack);
+}
+
 TEST(Boolean, EdgesThatPassJustBeyondTheToleranceMeetWhereTheirFacesSayTheyDo) {
     // An edge of the tetrahedron passes a little more than gEpsAbs above the top front edge of the box, yet within
     // gEpsAbs of the planes of the box's faces there, or the other way round.
@@ -357,6 +389,45 @@ TEST(Boolean, FacesThatAreFlushButForNoiseAreCoplanar) {
     }
 }
 
+TEST(Boolean, PiecesBetweenNearlyFlushFacesTakeSoundSides) {
+    // The cube from (1, 1, 1) to (3, 3, 3) and a box on the grid turned by a tolerance or two, so that faces meant to
+    // be flush stand at a sine of about 1e-6. The cut leaves pieces whose sides their edges cannot tell: some lie
+    // between the two planes, within the tolerance of both, and some have an edge on a nearly flush face and a
+    // neighbour beside them.
+    const struct {
+        Point3d low, high;
+        Vector3d axis;
+        Point3d pivot;
+        double turn;  // in gEpsAbs
+        BoolOperType type;
+    } kCases[] = {
+        {{2, 2, 1}, {3, 4, 2}, {0.166617, 0.155209, 0.973729}, {3, 2, 0}, 1.0251, kUnion},
+        {{1, 2, 1}, {2, 4, 3}, {-0.29223, 0.769257, 0.568195}, {1, 1, 0}, 1.008915, kSubtraction},
+    };
+    for (const auto& each : kCases) {
+        SCOPED_TRACE(testing::Message() << "turned by " << each.turn << " gEpsAbs");
+        const auto combined = [&](double angle) {
+            Body cube = box(1, 1, 1, 3, 3, 3);
+            Body turned = boxBetween(each.low, each.high) *
+                          Transf3d::rotation(lineAlong(each.pivot, each.axis.normalize()), angle);
+            return cube.boolOper(turned, each.type, true, nullptr, false);
+        };
+        const double exact = enclosedVolume(combined(0));
+        Body result;
+        EXPECT_EQ(codeThrownBy([&] { result = combined(each.turn * gEpsAbs); }), eOk);
+        EXPECT_EQ(structuralFault(result), "");
+        EXPECT_TRUE(result.isValid(1));
+        EXPECT_NEAR(enclosedVolume(result), exact, 1e-4);
+    }
+    // A section whose cutting plane is nearly flush with a face of the cube.
+    Body cube =
+        box(0, 0, 0, 2, 2, 2) *
+        Transf3d::rotation(lineAlong({1, 1, 0}, Vector3d(-0.38123, 0.77274, 0.507481).normalize()), gEpsAbs / 2);
+    EXPECT_EQ(codeThrownBy([&] { cube.section(planeThrough({2, 0, 0}, {1, 0, 0}), false); }), eOk);
+    EXPECT_TRUE(cube.isValid(1));
+    EXPECT_NEAR(enclosedVolume(cube), 8, 1e-4);
+}
+
 TEST(Boolean, ATinyFlatIntersectionDoesNotDecideAWholeShell) {
     // All that the turned cube has in common with the upper box is an edge of two tolerances.
     const Body boxes = box(2, 3, 3, 5, 4, 5) + box(1, 3, 0, 3, 5, 1);
@@ -418,6 +489,110 @@ TEST(Boolean, ATipThatTheCutLeavesNarrowerThanTheToleranceCloses) {
                motion;
     };
     EXPECT_EQ(codeThrownBy([&] { expectSoundBooleans(ring(), elbow()); }), eOk);
+}
+
+/// An upright prism on four corners of a plan, from their height to its top.
+struct UprightPrism {
+    std::array<Point3d, 4> base;
+    double top;
+
+    Body body() const { return Body::extrusion(base.data(), nullptr, 4, Vector3d::kNull, {0, 0, top - base[0].z}); }
+};
+
+TEST(Boolean, OpeningsCutAtRoundedCoordinatesLeaveSoundFaces) {
+    // Corners rounded as an exchange file gives them in metres leave the faces of host and opening that are meant to be
+    // flush a tolerance or so apart, or at an angle of 1e-5.
+    const struct {
+        const char* name;
+        UprightPrism host;
+        std::vector<UprightPrism> openings;
+    } kCases[] = {
+        {"a notch across a wall at survey coordinates, to 1e-5: a face runs out along the edge where two others meet, "
+         "flat against them, and straight back",
+         {{{{500000, 6000000, 100},
+            {499994.77657, 6000001.55383, 100},
+            {499993.4406, 5999997.06274, 100},
+            {499998.66402, 5999995.50891, 100}}},
+          100.368},
+         {{{{{499999.46698, 6000000.15856, 100.13994},
+             {499998.86798, 6000000.33674, 100.13994},
+             {499998.12867, 5999997.85142, 100.13994},
+             {499998.72767, 5999997.67323, 100.13994}}},
+           100.368}}},
+        {"five openings across a slab, to 1e-6: a face collects corners of the openings on both sides of its plane, "
+         "and the plane fitted to them all tilts too far",
+         {{{{0, 0, 0}, {-2.836302, 5.444006, 0}, {-5.000399, 4.316521, 0}, {-2.164097, -1.127485, 0}}}, 0.156416},
+         {{{{{-1.047449, 0.256541, -0.068614},
+             {-1.429037, 0.988962, -0.068614},
+             {-2.901152, 0.221997, -0.068614},
+             {-2.519564, -0.510424, -0.068614}}},
+           0.256371},
+          {{{{-1.492347, 1.494926, 0.05444},
+             {-1.700099, 1.893685, 0.05444},
+             {-3.368202, 1.02461, 0.05444},
+             {-3.160451, 0.625852, 0.05444}}},
+           0.156416},
+          {{{{-2.235079, 2.042002, -0.050019},
+             {-2.393751, 2.346556, -0.050019},
+             {-3.14343, 1.955976, -0.050019},
+             {-2.984759, 1.651422, -0.050019}}},
+           0.179402},
+          {{{{-1.611091, 3.274468, 0}, {-1.961617, 3.947268, 0}, {-3.662191, 3.061277, 0}, {-3.311665, 2.388477, 0}}},
+           0.196471},
+          {{{{-2.236886, 4.293485, -0.026555},
+             {-2.773142, 5.322775, -0.026555},
+             {-4.046771, 4.65922, -0.026555},
+             {-3.510516, 3.62993, -0.026555}}},
+           0.132049}}},
+    };
+    for (const auto& [name, host, openings] : kCases) {
+        SCOPED_TRACE(name);
+        Body body = host.body();
+        for (const UprightPrism& opening : openings) {
+            const Body cutter = opening.body();
+            const double slack = settling(body, cutter);
+            const double expected = enclosedVolume(body) - enclosedVolume(body.copy() * cutter.copy());
+            const ErrorCode code = codeThrownBy([&] { body -= cutter; });
+            EXPECT_EQ(code, eOk);
+            if (code != eOk) break;
+            EXPECT_EQ(structuralFault(body), "");
+            EXPECT_TRUE(body.isValid(1));
+            EXPECT_NEAR(enclosedVolume(body), expected, slack);
+        }
+    }
+}
+
+TEST(Boolean, ABallSunkIntoASlabByLessThanTheToleranceLeavesNoTinyFaces) {
+    // The facets about the lowest corner of the ball cross the top of the slab in a loop a tolerance or two across,
+    // and leave triangles of no area there, some of them pairs back to back. The ball then touches the slab, as the
+    // check at level 2 would tell.
+    for (const int approx : {8, 16, 24}) {
+        SCOPED_TRACE(approx);
+        const auto ball = [approx] {
+            Body body = Body::sphere(Point3d::kNull, 1, approx);
+            double lowest = kMaxReal;
+            for (const Vertex* vertex : verticesOf(body)) lowest = std::min(lowest, vertex->point().z);
+            return body * Transf3d::translation({0, 0, -0.6 * gEpsAbs - lowest});
+        };
+        const auto slab = [] { return box(-1.3, -1.3, -0.2, 1.3, 1.3, 0); };
+        const double slack = settling(slab(), ball()), volumeSlab = enclosedVolume(slab());
+        const struct {
+            BoolOperType type;
+            double volume;
+        } kOperations[] = {
+            {kUnion, volumeSlab + enclosedVolume(ball())}, {kSubtraction, volumeSlab}, {kIntersection, 0}};
+        for (const auto& [type, volume] : kOperations) {
+            SCOPED_TRACE(type);
+            Body result;
+            Body other = ball();
+            const ErrorCode code = codeThrownBy([&] { result = slab().boolOper(other, type, true, nullptr, false); });
+            EXPECT_EQ(code, eOk);
+            if (code != eOk) continue;
+            EXPECT_EQ(structuralFault(result), "");
+            EXPECT_TRUE(result.isValid(1));
+            EXPECT_NEAR(enclosedVolume(result), volume, slack);
+        }
+    }
 }
 
 TEST(Boolean, PlateWithAHundredThroughAndBlindHoles) {

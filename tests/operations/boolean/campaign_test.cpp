@@ -248,33 +248,32 @@ TEST(NearContactCampaign, GridBoxes) {
         2000, [](Random& random) { return nudgedGridSolids(random, 0.1, 100); }, kMayThrow);
 }
 
-TEST(NearContactCampaign, SlantedFaces) {
-    const auto runCase = [](Random& random) {
-        const Body a = gridShape(random), b = gridShape(random);
-        const auto type = BoolOperType(random.integer(0, 2));
-        // A failure must give both operands back as they were.
-        const auto resultWith = [&](const Transf3d& motion) {
-            Body first = a.copy(), moved = b.copy() * motion;
-            const auto measures = [&] {
-                return std::vector{enclosedVolume(first), enclosedVolume(moved), double(first.edgeCount()),
-                                   double(moved.edgeCount()), double(first.vertexCount() + moved.vertexCount())};
-            };
-            const std::vector<double> before = measures();
-            try {
-                return first.boolOper(moved, type, true, nullptr, true);
-            } catch (ErrorCode) {
-                EXPECT_EQ(measures(), before);
-                EXPECT_TRUE(isSound(first, 1) && isSound(moved, 1));
-                throw;
-            }
+/// Two grid shapes, one of them nudged, combined and judged against the unnudged result.
+Outcome slantedFaces(Random& random) {
+    const Body a = gridShape(random), b = gridShape(random);
+    const auto type = BoolOperType(random.integer(0, 2));
+    // A failure must give both operands back as they were.
+    const auto resultWith = [&](const Transf3d& motion) {
+        Body first = a.copy(), moved = b.copy() * motion;
+        const auto measures = [&] {
+            return std::vector{enclosedVolume(first), enclosedVolume(moved), double(first.edgeCount()),
+                               double(moved.edgeCount()), double(first.vertexCount() + moved.vertexCount())};
         };
-        double reach = 0;
-        const Transf3d motion = nudge(random, 0.1, 100, reach);
-        return judgeRoughly(resultWith(motion), enclosedVolume(resultWith(Transf3d::kIdentity)),
-                            allowance(a, b, reach));
+        const std::vector<double> before = measures();
+        try {
+            return first.boolOper(moved, type, true, nullptr, true);
+        } catch (ErrorCode) {
+            EXPECT_EQ(measures(), before);
+            EXPECT_TRUE(isSound(first, 1) && isSound(moved, 1));
+            throw;
+        }
     };
-    runCampaign(2000, runCase, kMayRarelyThrow);
+    double reach = 0;
+    const Transf3d motion = nudge(random, 0.1, 100, reach);
+    return judgeRoughly(resultWith(motion), enclosedVolume(resultWith(Transf3d::kIdentity)), allowance(a, b, reach));
 }
+
+TEST(NearContactCampaign, SlantedFaces) { runCampaign(2000, slantedFaces, kMayRarelyThrow); }
 
 // Three shapes that the grid does not make, each nudged off exact contact. Their volumes have closed forms in the
 // nudged position, so that a right result lies within what the tolerance lets the boundaries settle by.
@@ -549,6 +548,30 @@ Outcome cutOpenings(Random& random, Buckets& buckets) {
 }
 
 TEST(ImportedCoordinatesCampaign, OpeningsInWallsAndSlabs) { runCampaign(200, cutOpenings, kMayThrow); }
+
+// Cases that the check of the result once passed although they came out invalid: a cut that split the side of a face
+// set aside, or a bridge that split an edge far from the cut, left a face warped or crossing itself; two vertices came
+// within the tolerance of each other without meeting; a triangle that the clean-up cut off far from the cut lay back to
+// back with its neighbour. Each may throw, but never be handed out.
+TEST(NearContactCampaign, ChangesAwayFromTheCutAreChecked) {
+    const auto expectNoneHandedOut = [](const std::function<Outcome(Random&)>& runCase,
+                                        std::initializer_list<int> seeds) {
+        for (const int seed : seeds) {
+            SCOPED_TRACE("seed " + std::to_string(seed));
+            Random random(seed);
+            std::srand(seed);
+            Outcome outcome = kRight;
+            codeThrownBy([&] { outcome = runCase(random); });
+            EXPECT_EQ(outcome, kRight);
+        }
+    };
+    const auto openings = [](Random& random) {
+        Buckets buckets;
+        return cutOpenings(random, buckets);
+    };
+    expectNoneHandedOut(openings, {25340, 35600, 52778, 66473, 71706, 97324});
+    expectNoneHandedOut(slantedFaces, {35659, 51503});
+}
 
 // ---- Sections and interference
 

@@ -30,15 +30,15 @@ struct NearContact {
 // Each fails at the first try, in the cut, in classification or after assembly, and settles into a right result. A
 // row that the engine comes to get right at once no longer tests the retry, and wants replacing.
 const NearContact kSettled[] = {
-    {{2, 2, 1}, {3, 4, 2}, {0.166617, 0.155209, 0.973729}, true, {3, 2, 0}, 2.0502, kUnion, 1016},
+    {{0, 1, 0}, {3, 4, 1}, {0.690631, -0.555653, -0.462902}, true, {2, 2, 3}, 2.4482, kUnion, 1016},
     {{2, 2, 2}, {3, 4, 3}, {-0.687102, 0.0863373, 0.721413}, true, {3, 1, 3}, 1.2684, kSubtraction, 1002},
     {{1, 1, 1}, {3, 2, 3}, {-0.0625164, -0.346031, -0.936138}, true, {0, 2, 3}, 1.76878, kIntersection, 1325},
     {{1, 1, 0}, {3, 3, 1}, {-0.625055, -0.764433, -0.15795}, true, {0, 1, 0}, 1.3853, kUnion, 1020},
-    {{0, 1, 2}, {1, 2, 3}, {-0.359952, -0.700489, 0.616238}, false, {0, 0, 0}, 1.25942, kSubtraction, 1016},
+    {{3, 0, 1}, {4, 3, 3}, {0.604722, -0.573885, -0.552239}, false, {1, 3, 1}, 1.45586, kUnion, 1016},
     {{0, 2, 1}, {2, 4, 2}, {-0.266394, 0.962499, 0.0512736}, true, {3, 3, 0}, 0.817208, kSubtraction, 1326},
 };
-const NearContact kUnsettled = {{1, 2, 1},    {2, 4, 3}, {-0.29223, 0.769257, 0.568195}, true, {1, 1, 0}, 2.01783,
-                                kSubtraction, 1016};
+const NearContact kUnsettled = {{1, 0, 0}, {3, 4, 3}, {-0.30809, -0.572837, -0.759565}, true, {1, 3, 4}, 2.49015,
+                                kUnion,    1016};
 
 double exactVolume(const NearContact& row) {
     auto ab = row.operands(false);
@@ -79,8 +79,8 @@ TEST(BooleanRetry, ThatFailsReportsTheFirstCodeAndKeepsTheOperands) {
 TEST(BooleanRetry, SettlesASectionAlongAFace) {
     // A section subtracts a slab, and is retried in the same way.
     const auto turnedCube = [] {
-        const Line3d axis = lineAlong({1, 1, 0}, Vector3d(-0.38123, 0.77274, 0.507481).normalize());
-        return boxBetween({0, 0, 0}, {2, 2, 2}) * Transf3d::rotation(axis, gEpsAbs / 2);
+        const Line3d axis = lineAlong({1, 1, 0}, Vector3d(0.0247425, 0.485493, 0.87389).normalize());
+        return boxBetween({0, 0, 0}, {2, 2, 2}) * Transf3d::rotation(axis, 1.15614 * gEpsAbs);
     };
     const Plane plane = planeThrough({2, 0, 0}, {1, 0, 0});
     Body once = turnedCube(), twice = turnedCube();
