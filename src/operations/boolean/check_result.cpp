@@ -27,12 +27,14 @@ void BooleanAlgorithm::checkChangedFaces(Body& result) const {
             break;
         }
     }
-    // The room for the tests is kept from one operation to the next: most faces are small, and would otherwise cost
-    // more in buffers than in tests.
-    thread_local ChangedFaces changed;
+    // Room for as many sides as most faces have, which would otherwise cost more in growing buffers than in tests.
+    constexpr int kUsualSides = 64;
+    ChangedFaces changed;
+    changed.scratch.loop.reserve(kUsualSides);
+    changed.scratch.changed.reserve(kUsualSides);
     changed.region = commonBox_;
     changed.region.enlarge(2 * gEpsAbs);
-    changed.splitAfar.assign(splitAfar_.begin(), splitAfar_.end());
+    changed.splitAfar = splitAfar_;
     std::ranges::sort(changed.splitAfar, std::less<>());
     // The plane that preparation fixed holds for a face near the other operand until its loop changes.
     changed.isFresh = [](const Face* face) { return face->isFlagOff(kFaceSetAside | kFaceReshaped); };
@@ -41,7 +43,7 @@ void BooleanAlgorithm::checkChangedFaces(Body& result) const {
     changed.isChangedThroughout = [](const Face* face) { return face->isFlagOn(kFaceTidied); };
     // Then every face is checked, and the walk that tests it measures it too.
     changed.keepsMeasures = !result.isNull() && isAllNear;
-    changed.measures.clear();
+    if (changed.keepsMeasures) changed.measures.reserve(faces);
     for (const Face* face : facesOf(result))
         if (isChecked(face)) throwUnless(passesFaceTests(face, changed), eUnsoundResultFace);
     // Unlike the other marks, these would be news in the result's flags, which files keep.
