@@ -260,9 +260,10 @@ bool passesFaceTests(const Face* face, ChangedFaces& changed) {
         if (std::abs(plane.dist(*from)) > tolerance) return false;
         const Interval3d box(*from, to);
         // Both faces of a ring of two take up its side alike, so that one of them tests it.
-        const bool isNear = (box & reach) || isChangedThroughout ||
-                            (edge->isManifold() && changed.isChangedThroughout(faceAcross(edge))) ||
-                            (!changed.splitAfar.empty() && (isSplitAfar(edge->vertex()) || isSplitAfar(next->vertex())));
+        const bool isNear =
+            (box & reach) || isChangedThroughout ||
+            (edge->isManifold() && changed.isChangedThroughout(faceAcross(edge))) ||
+            (!changed.splitAfar.empty() && (isSplitAfar(edge->vertex()) || isSplitAfar(next->vertex())));
         isMeasured = isMeasured && (isNear || changed.keepsMeasures);
         if (isMeasured && edge != head) measure.add(*from);
         scratch.add(edge, box, isNear);
