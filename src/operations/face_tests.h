@@ -3,6 +3,7 @@
 
 #include "model/surgery.h"
 
+#include <unordered_map>
 #include <vector>
 
 namespace Trivolex {
@@ -27,6 +28,7 @@ struct ChangedFaces {
     bool (*isFresh)(const Face*) = nullptr;
     bool (*isChecked)(const Face*) = nullptr;  ///< whether the face is tested too, so that a ring is tested once
     bool (*isChangedThroughout)(const Face*) = nullptr;  ///< whether changes may lie anywhere in the face
+    std::unordered_map<const Face*, LoopMeasure::Result> measuredLoops;  ///< of the faces whose planes are not fresh
     /// Whether the plane and area of each face that passes, as measureLoop gives them, are kept in `measures`.
     bool keepsMeasures = false;
     std::vector<LoopMeasure::Result> measures;

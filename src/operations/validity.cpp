@@ -228,9 +228,14 @@ bool wouldBeSoundRing(const Edge* edge, const std::function<Plane(const Face*)>&
 }
 
 bool passesFaceTests(const Face* face, ChangedFaces& changed) {
-    // Another face's plane, where it is not cached, is measured here and left so.
+    // A face's plane, where it is not cached, is measured here and left so, once for all the faces tested.
+    const auto measured = [&](const Face* other) -> const LoopMeasure::Result& {
+        const auto [at, isNew] = changed.measuredLoops.try_emplace(other);
+        if (isNew) at->second = measureLoop(other);
+        return at->second;
+    };
     const auto planeOf = [&](const Face* other) {
-        return changed.isFresh(other) ? other->plane() : measureLoop(other).plane;
+        return changed.isFresh(other) ? other->plane() : measured(other).plane;
     };
     // A ring of two that both faces share is tested from one of them.
     const auto testsRingHere = [&](const Edge* edge) {
@@ -241,7 +246,9 @@ bool passesFaceTests(const Face* face, ChangedFaces& changed) {
     const auto isSplitAfar = [&](const Vertex* vertex) {
         return std::ranges::binary_search(changed.splitAfar, vertex, std::less<>());
     };
-    const Plane plane = planeOf(face);
+    // Such a measure gives the area too, which the walk then need not take.
+    const LoopMeasure::Result* measuredAhead = changed.isFresh(face) ? nullptr : &measured(face);
+    const Plane plane = measuredAhead ? measuredAhead->plane : face->plane();
     if (!plane.isValid()) return false;
     const bool isChangedThroughout = changed.isChangedThroughout(face);
     SideScratch& scratch = changed.scratch;
@@ -250,7 +257,7 @@ bool passesFaceTests(const Face* face, ChangedFaces& changed) {
     LoopMeasure measure(head->point());
     const double tolerance = gEpsAbs;
     // The area is wanted where every side has changed, or where it is kept.
-    bool isMeasured = true;
+    bool isMeasured = !measuredAhead;
     const Edge* edge = head;
     const Point3d* from = &head->vertex()->point();
     do {
@@ -278,10 +285,12 @@ bool passesFaceTests(const Face* face, ChangedFaces& changed) {
     } while (edge != head);
     const int count = static_cast<int>(scratch.loop.size());
     // Beyond the change, the face keeps the area that it had.
-    const LoopMeasure::Result measured = isMeasured ? measure.result() : LoopMeasure::Result();
-    if (count < 3 || (std::ssize(scratch.changed) == count && measured.area <= gEpsAbsSqrd)) return false;
+    const LoopMeasure::Result whole = measuredAhead ? *measuredAhead
+                                      : isMeasured  ? measure.result()
+                                                    : LoopMeasure::Result();
+    if (count < 3 || (std::ssize(scratch.changed) == count && whole.area <= gEpsAbsSqrd)) return false;
     if (count >= 4 && anyChangedSideConflicts(scratch)) return false;
-    if (changed.keepsMeasures) changed.measures.push_back(measured);
+    if (changed.keepsMeasures) changed.measures.push_back(whole);
     return true;
 }
 

@@ -27,8 +27,9 @@ void BooleanAlgorithm::checkChangedFaces(Body& result) const {
             break;
         }
     }
-    // Room for as many sides as most faces have, which would otherwise cost more in growing buffers than in tests.
-    constexpr int kUsualSides = 64;
+    // Room for as many sides as most faces have, which would otherwise cost more in growing buffers than in tests; but
+    // no more than the allocator keeps at hand.
+    constexpr int kUsualSides = 16;
     ChangedFaces changed;
     changed.scratch.loop.reserve(kUsualSides);
     changed.scratch.changed.reserve(kUsualSides);
@@ -43,7 +44,8 @@ void BooleanAlgorithm::checkChangedFaces(Body& result) const {
     changed.isChangedThroughout = [](const Face* face) { return face->isFlagOn(kFaceTidied); };
     // Then every face is checked, and the walk that tests it measures it too.
     changed.keepsMeasures = !result.isNull() && isAllNear;
-    if (changed.keepsMeasures) changed.measures.reserve(faces);
+    if (changed.keepsMeasures) changed.measures.reserve(std::min(faces, kUsualSides));
+    changed.measuredLoops.reserve(faces);
     for (const Face* face : facesOf(result))
         if (isChecked(face)) throwUnless(passesFaceTests(face, changed), eUnsoundResultFace);
     // Unlike the other marks, these would be news in the result's flags, which files keep.
