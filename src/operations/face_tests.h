@@ -3,6 +3,7 @@
 
 #include "model/surgery.h"
 
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -19,10 +20,13 @@ bool isSoundRing(const Edge* edge);
 /// tolerance's side, with the sign of the body.
 bool isSoundVolume(const Body& body, double volume);
 
+/// The order of ChangedFaces::splitAfar.
+inline auto inPointOrder(const Point3d& point) { return std::tuple(point.x, point.y, point.z); }
+
 /// What the tests of the faces that an operation changed need to know, and room for them, kept from face to face.
 struct ChangedFaces {
-    Interval3d region;  ///< where the changes lie, but for the vertices below; the faces were sound before
-    std::vector<const Vertex*> splitAfar;  ///< in order of address: vertices that split edges outside the region
+    Interval3d region;               ///< where the changes lie, but for the vertices below; the faces were sound before
+    std::vector<Point3d> splitAfar;  ///< in point order: where vertices split edges outside the region
     /// Whether the face's plane is cached and current. Another face's plane is measured without caching it: if it is
     /// not cached it must stay so, since measured later, from another loop head, it would differ in its last digits.
     bool (*isFresh)(const Face*) = nullptr;

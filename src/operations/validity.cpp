@@ -244,7 +244,7 @@ bool passesFaceTests(const Face* face, ChangedFaces& changed) {
     Interval3d reach = changed.region;
     reach.enlarge(2 * nearbySidesReach());
     const auto isSplitAfar = [&](const Vertex* vertex) {
-        return std::ranges::binary_search(changed.splitAfar, vertex, std::less<>());
+        return std::ranges::binary_search(changed.splitAfar, inPointOrder(vertex->point()), {}, inPointOrder);
     };
     // Such a measure gives the area too, which the walk then need not take.
     const LoopMeasure::Result* measuredAhead = changed.isFresh(face) ? nullptr : &measured(face);
@@ -302,7 +302,7 @@ bool anyChangedVerticesCoincide(const Body& body, const ChangedFaces& changed) {
     };
     const Interval3d reach = nearby(changed.region);
     std::vector<Interval3d> reachesAfar;
-    for (const Vertex* vertex : changed.splitAfar) reachesAfar.push_back(nearby({vertex->point(), vertex->point()}));
+    for (const Point3d& point : changed.splitAfar) reachesAfar.push_back(nearby({point, point}));
     std::vector<const Vertex*> near;
     for (const Vertex* vertex : verticesOf(body)) {
         const auto holds = [&](const Interval3d& box) { return bool(box & vertex->point()); };

@@ -5,7 +5,7 @@
 //   bridge_holes.cpp  links the new edges into their faces, so that each piece of a face has one loop
 //   classify.cpp      finds for each piece whether it lies inside, outside or on the other operand
 //   assemble.cpp      builds the result from the pieces outside
-//   short_sides.cpp   cuts off the sides too short to keep their neighbours apart
+//   short_sides.cpp   mends what the tolerance leaves unsound: short sides, spikes, tiny triangles, warped faces
 //   check_result.cpp  holds every face that the operation made or changed to the validity check's tests of a face
 //
 // driver.cpp runs these phases, cleans up after a failure, and tries once more from settled copies (fallback.h).
@@ -108,7 +108,7 @@ private:
     Face* cuttingFace_ = nullptr;  // in a plane section, the only face of B that can meet A
 
     Interval3d commonBox_;
-    std::vector<const Vertex*> splitAfar_;  // put into edges outside the common box, and so checked with it
+    std::vector<Point3d> splitAfar_;  // where vertices went into edges outside the common box, to be checked too
     std::vector<Face*> setAside_;
     std::vector<Face*> nearFaces_[2];  // the other faces of each operand
 

@@ -36,7 +36,7 @@ void BooleanAlgorithm::checkChangedFaces(Body& result) const {
     changed.region = commonBox_;
     changed.region.enlarge(2 * gEpsAbs);
     changed.splitAfar = splitAfar_;
-    std::ranges::sort(changed.splitAfar, std::less<>());
+    std::ranges::sort(changed.splitAfar, {}, inPointOrder);
     // The plane that preparation fixed holds for a face near the other operand until its loop changes.
     changed.isFresh = [](const Face* face) { return face->isFlagOff(kFaceSetAside | kFaceReshaped); };
     changed.isChecked = isChecked;

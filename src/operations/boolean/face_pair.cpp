@@ -186,8 +186,7 @@ void BooleanAlgorithm::splitEdge(Edge* edge, Vertex* vertex) {
         isNew(first) ? chainToFace(second) : line_.countSplit(second->face());
         noteReshaped(second->face());
     });
-    if (!(commonBox_ & vertex->point()) && (splitAfar_.empty() || splitAfar_.back() != vertex))
-        splitAfar_.push_back(vertex);
+    if (!(commonBox_ & vertex->point())) splitAfar_.push_back(vertex->point());
 }
 
 /// Two new partners inside the face, which form a loop of their own until completeLoops() links them in. Returns the

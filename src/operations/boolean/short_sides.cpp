@@ -2,12 +2,18 @@
 // tolerances long. The sides on either side of it may then come within the tolerance of each other, and the face
 // counts as crossing itself. Where one end of such a side lies within the tolerance of every face at the other, the
 // two ends are one point and are welded. Else the side is cut off with one of its neighbours, as a thin triangle,
-// which leaves both faces sound and moves no point.
+// which leaves both faces sound and moves no point. A face that still crosses itself, as a loop only a tolerance or
+// two across does, has its sides of up to two tolerances welded where they can be.
 // Where the operands pass just beyond the tolerance of each other, a loop may also run out along a side and straight
 // back to a corner that lies on it: a spike of no width. The side is cut at that corner and the spike closed, so that
-// the faces along its two sides become neighbours. This too moves no point.
+// the faces along its two sides become neighbours. This too moves no point. A spike that runs out and back along the
+// edge where two other faces meet, flat against them, is taken out of its face, and those two become neighbours.
+// Triangles of no area go: two back to back on the same three corners enclose nothing and are taken away, and one whose
+// sides are a tolerance or two long is welded away at one of them.
 // A face just a few tolerances wide whose corners come from both operands may be warped beyond the tolerance, since a
 // plane fitted to it tilts by their offset over its width. Such a ribbon is cut into thin triangles, each of them flat.
+// A wider face may collect corners of the other operand on both sides of its plane, each within the tolerance, and the
+// plane fitted to them all may tilt too far. It is cut along diagonals into flat faces.
 #include "geometry/planar.h"
 #include "model/surgery.h"
 #include "operations/boolean/boolean_algorithm.h"
@@ -42,27 +48,13 @@ std::vector<Face*> otherFacesAtStart(const Edge* edge) {
     return faces;
 }
 
-/// Whether the face still faces the way it did once the vertex has moved to the point: a thin face could turn over,
-/// and lie back to back with its neighbours.
-bool keepsFacing(const Face* face, const Vertex* moved, const Point3d& to) {
-    const Point3d first = face->edgeLoop()->point();
-    Vector3d twiceArea = Vector3d::kNull;
-    for (const Edge* side : loopOf(face)) {
-        const Point3d& start = side->vertex() == moved ? to : side->point();
-        const Point3d& end = endOf(side) == moved ? to : endPointOf(side);
-        twiceArea += (start - first) * (end - first);
-    }
-    return twiceArea % face->plane().normal > 0;
-}
-
 /// Whether the start of the half-edge can move to its end: the end lies within the tolerance of every other face at
-/// the start, and in none of them, and none of them turns over.
+/// the start, and in none of them.
 bool canMoveStartToEnd(const Edge* edge) {
-    const Vertex *start = edge->vertex(), *end = endOf(edge);
-    return std::ranges::all_of(otherFacesAtStart(edge), [start, end](const Face* face) {
+    const Vertex* end = endOf(edge);
+    return std::ranges::all_of(otherFacesAtStart(edge), [end](const Face* face) {
         return std::abs(face->plane().dist(end->point())) <= gEpsAbs &&
-               !firstOf(loopOf(face), [end](const Edge* side) { return side->vertex() == end; }) &&
-               keepsFacing(face, start, end->point());
+               !firstOf(loopOf(face), [end](const Edge* side) { return side->vertex() == end; });
     });
 }
 
@@ -393,10 +385,16 @@ bool splitWarped(Face* warped, Body& result, TopologyChangeCallback* callback) {
     return changed;
 }
 
+/// Asked of every face, this must not walk the loop.
+bool isTriangle(const Face* face) {
+    const Edge* head = face->edgeLoop();
+    return head->next()->next()->next() == head;
+}
+
 /// The triangle that lies back to back with this one, on the same three corners, each of its sides in the ring of one
 /// of this one's: the two enclose nothing. Else null.
 Face* backToBackTriangle(const Face* face) {
-    if (face->edgeCount() != 3) return nullptr;
+    if (!isTriangle(face)) return nullptr;
     const auto liesAgainst = [face](const Face* other) {
         return std::ranges::all_of(loopOf(face), [other](const Edge* side) {
             return firstOf(ringOf(side), [side, other](const Edge* member) {
@@ -405,7 +403,7 @@ Face* backToBackTriangle(const Face* face) {
         });
     };
     for (const Edge* member : partnersOf(face->edgeLoop()))
-        if (Face* other = member->face(); other != face && other->edgeCount() == 3 && liesAgainst(other)) return other;
+        if (Face* other = member->face(); other != face && isTriangle(other) && liesAgainst(other)) return other;
     return nullptr;
 }
 
@@ -427,7 +425,7 @@ void dropBackToBack(Face* face, Face* other, TopologyChangeCallback* callback) {
 /// A triangle of no area, its sides a tolerance or two long, is welded away at one of its sides, the shortest that can
 /// be. Returns whether it could.
 bool weldTinyTriangle(Face* face, TopologyChangeCallback* callback) {
-    if (face->edgeCount() != 3 || face->area() > gEpsAbsSqrd) return false;
+    if (!isTriangle(face) || face->area() > gEpsAbsSqrd) return false;
     std::vector<Edge*> sides = snapshot(loopOf(face));
     std::ranges::sort(sides, {}, [](const Edge* side) { return side->vector().lengthSqrd(); });
     return std::ranges::any_of(sides, [callback](Edge* side) { return weldEnds(side, callback); });
@@ -436,20 +434,51 @@ bool weldTinyTriangle(Face* face, TopologyChangeCallback* callback) {
 /// How long, in tolerances, a side may be and still be welded away where its face crosses itself.
 constexpr double kWeldableSide = 2;
 
-/// Where the face crosses itself, as a loop a few tolerances across does, welds its sides no longer than that, the
-/// shortest that can be first, until it no longer does. Returns whether any went.
-bool weldShortSidesOfCrossingFace(Face* face, TopologyChangeCallback* callback) {
-    bool changed = false;
-    for (;;) {
-        std::vector<Edge*> sides;
-        for (Edge* side : loopOf(face))
-            if (side->vector().lengthSqrd() <= sqr(kWeldableSide * gEpsAbs)) sides.push_back(side);
-        if (sides.empty() || !face->isSelfIntersecting()) return changed;
-        std::ranges::sort(sides, {}, [](const Edge* side) { return side->vector().lengthSqrd(); });
-        if (!std::ranges::any_of(sides, [callback](Edge* side) { return weldEnds(side, callback); })) return changed;
-        changed = true;
-        if (!face->edgeLoop()) return true;
+bool isWeldable(const Edge* side) { return side->vector().lengthSqrd() <= sqr(kWeldableSide * gEpsAbs); }
+
+/// Where the face crosses itself, as a loop a few tolerances across does, welds one of its sides no longer than that,
+/// the shortest that can be. Returns whether it could.
+bool weldSideOfCrossingFace(Face* face, TopologyChangeCallback* callback) {
+    if (!face->isSelfIntersecting()) return false;
+    std::vector<Edge*> sides;
+    for (Edge* side : loopOf(face))
+        if (isWeldable(side)) sides.push_back(side);
+    std::ranges::sort(sides, {}, [](const Edge* side) { return side->vector().lengthSqrd(); });
+    return std::ranges::any_of(sides, [callback](Edge* side) { return weldEnds(side, callback); });
+}
+
+/// What one walk round a loop finds to mend: the first spike on a seam, the first spike that can be closed, the first
+/// side too short to keep its neighbours apart, and whether any side could be welded away.
+struct Survey {
+    Edge* spikeOnSeam = nullptr;
+    Edge* spike = nullptr;
+    Edge* negligible = nullptr;
+    bool hasWeldableSide = false;
+};
+
+/// Asked of every face, these share one walk.
+Survey surveyLoop(const Face* face) {
+    Survey found;
+    for (Edge* side : loopOf(face)) {
+        if (!found.spikeOnSeam && isSpikeOnSeam(side)) found.spikeOnSeam = side;
+        if (!found.spike && isClosableSpike(side)) found.spike = side;
+        if (!found.negligible && isNegligible(side)) found.negligible = side;
+        found.hasWeldableSide = found.hasWeldableSide || isWeldable(side);
     }
+    return found;
+}
+
+/// Welds the first side too short to keep its neighbours apart, or else cuts it off with a neighbour; or failing that,
+/// welds a side of a face that crosses itself. Returns whether it could.
+bool mendShortSide(Face* face, const Survey& found, Body& result, TopologyChangeCallback* callback) {
+    if (found.negligible) {
+        if (weldEnds(found.negligible, callback)) return true;
+        if (Face* triangle = cutOff(found.negligible, result)) {
+            if (callback) callback->faceCreatedFrom(face, triangle);
+            return true;
+        }
+    }
+    return found.hasWeldableSide && weldSideOfCrossingFace(face, callback);
 }
 
 /// Mends what the tolerance cannot keep sound in one face, and returns whether anything changed. A face that goes is
@@ -461,37 +490,22 @@ bool tidyFace(Face* face, Body& result, TopologyChangeCallback* callback) {
         return true;
     }
     if (weldTinyTriangle(face, callback)) return true;
-    bool changed = false;
-    while (Edge* out = firstOf(loopOf(face), isSpikeOnSeam)) {
-        closeSpikeOnSeam(out);
-        changed = true;
-    }
     if (!face->isPlanar()) {
-        if (isRibbon(face))
-            changed |= cutRibbon(face, result, callback);
-        else
-            changed |= splitWarped(face, result, callback);
-        return changed;
+        if (isRibbon(face)) return cutRibbon(face, result, callback);
+        return splitWarped(face, result, callback);
     }
     // Welding a short side may leave a spike behind, and closing a spike may leave a short side.
-    for (;;) {
-        if (Edge* out = firstOf(loopOf(face), isClosableSpike)) {
-            closeSpike(out, result, callback);
-            changed = true;
-            continue;
-        }
-        Edge* const side = firstOf(loopOf(face), isNegligible);
-        if (!side) break;
-        if (weldEnds(side, callback)) {
-            changed = true;
-        } else if (Face* triangle = cutOff(side, result)) {
-            changed = true;
-            if (callback) callback->faceCreatedFrom(face, triangle);
-        } else {
-            break;
-        }
+    bool changed = false;
+    for (;; changed = true) {
+        const Survey found = surveyLoop(face);
+        if (found.spikeOnSeam)
+            closeSpikeOnSeam(found.spikeOnSeam);
+        else if (found.spike)
+            closeSpike(found.spike, result, callback);
+        else if (!mendShortSide(face, found, result, callback))
+            return changed;
+        if (!face->edgeLoop()) return true;
     }
-    return weldShortSidesOfCrossingFace(face, callback) || changed;
 }
 
 /// Mends in one face may leave work for its neighbours, and theirs for it, but not for long.

@@ -544,6 +544,19 @@ TEST(Boolean, OpeningsCutAtRoundedCoordinatesLeaveSoundFaces) {
              {-4.046771, 4.65922, -0.026555},
              {-3.510516, 3.62993, -0.026555}}},
            0.132049}}},
+        {"three notches in a slab, to 1e-5: two triangles come out back to back on the same three corners",
+         {{{{0, 0, 0}, {5.65775, -3.25828, 0}, {6.66118, -1.51589, 0}, {1.00343, 1.74238, 0}}}, 0.24006},
+         {{{{{0.24424, -0.21069, 0}, {0.77135, -0.51425, 0}, {1.41625, 0.60556, 0}, {0.88913, 0.90913, 0}}}, 0.20384},
+          {{{{1.2084, -0.09782, -0.08281},
+             {1.68222, -0.37068, -0.08281},
+             {2.19886, 0.52643, -0.08281},
+             {1.72505, 0.7993, -0.08281}}},
+           0.24006},
+          {{{{1.54695, -0.89088, -0.06626},
+             {2.49838, -1.43881, -0.06626},
+             {3.25075, -0.13238, -0.06626},
+             {2.29932, 0.41554, -0.06626}}},
+           0.24006}}},
     };
     for (const auto& [name, host, openings] : kCases) {
         SCOPED_TRACE(name);
@@ -581,16 +594,17 @@ TEST(Boolean, ABallSunkIntoASlabByLessThanTheToleranceLeavesNoTinyFaces) {
             double volume;
         } kOperations[] = {
             {kUnion, volumeSlab + enclosedVolume(ball())}, {kSubtraction, volumeSlab}, {kIntersection, 0}};
-        for (const auto& [type, volume] : kOperations) {
-            SCOPED_TRACE(type);
+        for (const auto& operation : kOperations) {
+            SCOPED_TRACE(operation.type);
             Body result;
             Body other = ball();
-            const ErrorCode code = codeThrownBy([&] { result = slab().boolOper(other, type, true, nullptr, false); });
+            const ErrorCode code =
+                codeThrownBy([&] { result = slab().boolOper(other, operation.type, true, nullptr, false); });
             EXPECT_EQ(code, eOk);
             if (code != eOk) continue;
             EXPECT_EQ(structuralFault(result), "");
             EXPECT_TRUE(result.isValid(1));
-            EXPECT_NEAR(enclosedVolume(result), volume, slack);
+            EXPECT_NEAR(enclosedVolume(result), operation.volume, slack);
         }
     }
 }
