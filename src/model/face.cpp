@@ -4,6 +4,9 @@
 #include "model/flag_bits.h"
 #include "model/surgery.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace Trivolex {
 namespace {
 
@@ -168,34 +171,160 @@ Interval2d flatBoxOf(const Edge* side, const PlaneProjection& flat) {
 
 }  // namespace
 
-bool anyChangedSideConflicts(const Face* face, const Plane& plane, SideScratch& scratch) {
-    const PlaneProjection flat(plane.normal);
-    std::vector<Interval2d>& reaches = scratch.boxes;
-    reaches.clear();
-    for (const Edge* side : scratch.sides) {
-        reaches.push_back(flatBoxOf(side, flat));
-        reaches.back().enlarge(nearbySidesReach());
-    }
-    const auto conflictsWith = [&](const Edge* other) {
-        return [&, other](int i) {
-            const Edge* side = scratch.sides[i];
-            return side != other && sidesConflict(side, other, flat);
-        };
+namespace {
+
+/// The cell along one axis of a grid of `cells` cells from `lo`, `scale` cells to the unit. It never falls as the
+/// coordinate grows, so two intervals that meet share a cell.
+int cellAt(double coordinate, double lo, double scale, int cells) {
+    const double t = (coordinate - lo) * scale;
+    return !(t >= 0) ? 0 : !(t < cells) ? cells - 1 : static_cast<int>(t);
+}
+
+/// Whether found(k, j) holds for a reach k and a near side j whose box it meets. The reaches are listed in the cells
+/// of a grid over them that they cover, about one to a cell, and each box looks in the cells that it covers; a reach
+/// or a box that covers too many cells is tried against all of the others.
+bool anyPairInGrid(const std::vector<Interval2d>& reaches, SideScratch& scratch, auto found) {
+    constexpr int kMostCells = 64;
+    Interval2d all;
+    for (const Interval2d& reach : reaches)
+        if (reach & reach) all += reach;  // a box of no number meets nothing
+    const auto isFinite = [](double a) { return std::abs(a) < kMaxReal; };
+    const double width = all.hi.x - all.lo.x, height = all.hi.y - all.lo.y;
+    const int count = static_cast<int>(reaches.size());
+    const auto tryAll = [&](int j) {
+        for (int k = 0; k < count; ++k)
+            if ((reaches[k] & scratch.loop[j].box) && found(k, j)) return true;
+        return false;
     };
-    constexpr int kWorthATree = 16;
-    if (std::ssize(reaches) < kWorthATree) {
-        for (const Edge* other : loopOf(face)) {
-            const Interval2d box = flatBoxOf(other, flat);
-            const auto conflicts = conflictsWith(other);
-            for (int i = 0; i < std::ssize(reaches); ++i)
-                if ((reaches[i] & box) && conflicts(i)) return true;
+    if (!(isFinite(all.lo.x) && isFinite(all.lo.y) && isFinite(width) && isFinite(height) && width > 0 && height > 0))
+        return std::ranges::any_of(scratch.near, tryAll);
+
+    // About one reach to a cell, and cells about square.
+    const int columns = static_cast<int>(std::clamp(std::sqrt(count * (width / height)), 1.0, double(count)));
+    const int rows = static_cast<int>(std::clamp(double(count) / columns, 1.0, double(count)));
+    const double xScale = columns / width, yScale = rows / height;
+    struct Cells {
+        int x0, x1, y0, y1;
+        int size() const { return (x1 - x0 + 1) * (y1 - y0 + 1); }
+    };
+    const auto cellsOf = [&](const Interval2d& box) {
+        return Cells{cellAt(box.lo.x, all.lo.x, xScale, columns), cellAt(box.hi.x, all.lo.x, xScale, columns),
+                     cellAt(box.lo.y, all.lo.y, yScale, rows), cellAt(box.hi.y, all.lo.y, yScale, rows)};
+    };
+    // Each cell's reaches, by counting first.
+    std::vector<int>& starts = scratch.cellStarts;
+    std::vector<int>& listed = scratch.cellReaches;
+    std::vector<int>& wide = scratch.wideReaches;
+    starts.assign(columns * rows + 1, 0);
+    wide.clear();
+    const auto forEachCell = [&](const Cells& cells, auto visit) {
+        for (int y = cells.y0; y <= cells.y1; ++y)
+            for (int x = cells.x0; x <= cells.x1; ++x) visit(y * columns + x);
+    };
+    for (int k = 0; k < count; ++k) {
+        if (!(reaches[k] & reaches[k])) continue;
+        const Cells cells = cellsOf(reaches[k]);
+        if (cells.size() > kMostCells)
+            wide.push_back(k);
+        else
+            forEachCell(cells, [&](int cell) { ++starts[cell + 1]; });
+    }
+    for (std::size_t cell = 1; cell < starts.size(); ++cell) starts[cell] += starts[cell - 1];
+    listed.resize(starts.back());
+    std::vector<int>& filled = scratch.cellFilled;
+    filled.assign(starts.begin(), starts.end() - 1);
+    for (int k = 0; k < count; ++k) {
+        if (!(reaches[k] & reaches[k])) continue;
+        const Cells cells = cellsOf(reaches[k]);
+        if (cells.size() <= kMostCells) forEachCell(cells, [&](int cell) { listed[filled[cell]++] = k; });
+    }
+
+    return std::ranges::any_of(scratch.near, [&](int j) {
+        const Interval2d& box = scratch.loop[j].box;
+        const Cells cells = cellsOf(box);
+        if (cells.size() > kMostCells) return tryAll(j);
+        for (const int k : wide)
+            if ((reaches[k] & box) && found(k, j)) return true;
+        for (int y = cells.y0; y <= cells.y1; ++y)
+            for (int x = cells.x0; x <= cells.x1; ++x) {
+                const int cell = y * columns + x;
+                for (int at = starts[cell]; at < starts[cell + 1]; ++at)
+                    if ((reaches[listed[at]] & box) && found(listed[at], j)) return true;
+            }
+        return false;
+    });
+}
+
+}  // namespace
+
+bool anyChangedSideConflicts(SideScratch& scratch) {
+    const std::vector<SideScratch::Side>& loop = scratch.loop;
+    const int count = static_cast<int>(loop.size());
+    const auto after = [count](int i) { return i + 1 == count ? 0 : i + 1; };
+    const PlaneProjection& flat = scratch.flat;
+    // sidesConflict, with the corners that the walk of the loop has read already.
+    const auto conflicts = [&](int i, int j) {
+        const SideScratch::Side &a = loop[i], &b = loop[j];
+        const Vertex *aEnd = loop[after(i)].start, *bEnd = loop[after(j)].start;
+        if (a.start == b.start) return passesConflict(a.edge, b.edge, flat);
+        if (a.start == bEnd || aEnd == b.start || aEnd == bEnd) return false;
+        return doIntersect(flat(a.start->point()), flat(aEnd->point()), flat(b.start->point()), flat(bEnd->point()));
+    };
+    // A side meets its neighbours at its ends, which is no conflict unless one of them starts and ends at one corner.
+    const SideScratch::Side* sides = loop.data();
+    bool isPlain = sides[count - 1].start != sides[0].start;
+    for (int i = 0; i + 1 < count; ++i) isPlain = isPlain && sides[i].start != sides[i + 1].start;
+    const double margin = nearbySidesReach();
+    const auto reachOf = [margin](const SideScratch::Side& side) {
+        Interval2d reach = side.box;
+        reach.enlarge(margin);
+        return reach;
+    };
+    const std::vector<int>& changed = scratch.changed;
+    const int changedCount = static_cast<int>(changed.size());
+    // Few pairs are tried one by one.
+    constexpr int kWorthASearch = 1024;
+    if (changedCount * count < kWorthASearch) {
+        for (const int i : changed) {
+            const Interval2d reach = reachOf(sides[i]);
+            const auto meets = [&reach](const Interval2d& box) {
+                return reach.lo.x <= box.hi.x && reach.lo.y <= box.hi.y && box.lo.x <= reach.hi.x &&
+                       box.lo.y <= reach.hi.y;
+            };
+            // Past a plain side's neighbours, round the loop from the one after its next to the one before its last.
+            const int first = isPlain ? i + 2 : i + 1, last = isPlain ? i + count - 2 : i + count - 1;
+            for (int j = first, end = std::min(last, count - 1); j <= end; ++j)
+                if (meets(sides[j].box) && conflicts(i, j)) return true;
+            for (int j = 0, end = last - count; j <= end; ++j)
+                if (meets(sides[j].box) && conflicts(i, j)) return true;
         }
         return false;
     }
-    const BoxTree<Interval2d> tree(reaches, std::identity());
-    return std::ranges::any_of(loopOf(face), [&](const Edge* other) {
-        return tree.anyOverlapping(flatBoxOf(other, flat), conflictsWith(other));
-    });
+
+    std::vector<Interval2d>& reaches = scratch.reaches;
+    reaches.clear();
+    Interval2d anyReach;
+    for (const int i : changed) {
+        reaches.push_back(reachOf(loop[i]));
+        if (reaches.back() & reaches.back()) anyReach += reaches.back();  // a box of no number meets nothing
+    }
+    // Only the sides that some changed side reaches are offered to it.
+    std::vector<int>& near = scratch.near;
+    near.clear();
+    for (int j = 0; j < count; ++j)
+        if (loop[j].box & anyReach) near.push_back(j);
+    const auto found = [&](int k, int j) {
+        const int i = changed[k];
+        return (isPlain ? j != i && j != after(i) && i != after(j) : j != i) && conflicts(i, j);
+    };
+    constexpr int kWorthAGrid = 512;  // pairs of a changed side and a side near it
+    if (changedCount * std::ssize(near) < kWorthAGrid) {
+        for (const int j : near)
+            for (int k = 0; k < changedCount; ++k)
+                if ((reaches[k] & loop[j].box) && found(k, j)) return true;
+        return false;
+    }
+    return anyPairInGrid(reaches, scratch, [&](int k, int j) { return found(k, j); });
 }
 
 bool Face::isSelfIntersecting() const {

@@ -82,17 +82,38 @@ std::vector<Wing> alternatingWingsAround(const Edge* edge, const std::function<P
 /// The face's plane and area, as Face::area measures them, leaving the cached plane as it was.
 LoopMeasure::Result measureLoop(const Face* face);
 
-/// Sides of one face that have changed, and room for the search of anyChangedSideConflicts, kept from one face to the
-/// next.
+/// The sides of one face in the order of its loop, each with its box in the face's plane and whether it has changed,
+/// and room for the search of anyChangedSideConflicts; kept from one face to the next.
 struct SideScratch {
-    std::vector<Edge*> sides;
-    std::vector<Interval2d> boxes;
+    struct Side {
+        const Edge* edge;
+        const Vertex* start;  // the end is the start of the next
+        Interval2d box;
+    };
+    PlaneProjection flat{Vector3d::kZDir};
+    std::vector<Side> loop;
+    std::vector<int> changed;  // positions in the loop
+    std::vector<Interval2d> reaches;
+    std::vector<int> near;
+    std::vector<int> cellStarts, cellFilled, cellReaches, wideReaches;
+
+    /// Begins a face in this plane.
+    void start(const Plane& plane) {
+        flat = PlaneProjection(plane.normal);
+        loop.clear();
+        changed.clear();
+    }
+    /// Takes the next side of the loop, given its box in space.
+    void add(const Edge* side, const Interval3d& box, bool hasChanged) {
+        if (hasChanged) changed.push_back(static_cast<int>(loop.size()));
+        loop.push_back({side, side->vertex(), {box.lo.toPoint2d(flat.i, flat.j), box.hi.toPoint2d(flat.i, flat.j), 0}});
+    }
 };
 
 /// Whether one of the changed sides crosses or touches another side of the face, or passes one of its corners in
 /// conflict, as Face::isSelfIntersecting judges them in the face's plane. A face that was sound crosses itself, if at
 /// all, there.
-bool anyChangedSideConflicts(const Face* face, const Plane& plane, SideScratch& scratch);
+bool anyChangedSideConflicts(SideScratch& scratch);
 
 /// Cuts a face that is not planar into a fan of triangles about the start of its loop head.
 void fanIfWarped(Face* face, Body* body);

@@ -3,9 +3,9 @@
 
 #include "model/surgery.h"
 
-#include <functional>
 #include <tuple>
 #include <unordered_map>
+#include <vector>
 
 namespace Trivolex {
 
@@ -29,10 +29,13 @@ struct ChangedFaces {
     std::vector<Point3d> splitAfar;  ///< in point order: where vertices split edges outside the region
     /// Whether the face's plane is cached and current. Another face's plane is measured without caching it: if it is
     /// not cached it must stay so, since measured later, from another loop head, it would differ in its last digits.
-    std::function<bool(const Face*)> isFresh;
-    std::function<bool(const Face*)> isChecked;  ///< whether the face is tested too, so that a ring is tested once
-    std::function<bool(const Face*)> isChangedThroughout;   ///< whether changes may lie anywhere in the face
-    std::unordered_map<const Face*, Plane> measuredPlanes;  ///< of faces whose planes are not fresh
+    bool (*isFresh)(const Face*) = nullptr;
+    bool (*isChecked)(const Face*) = nullptr;  ///< whether the face is tested too, so that a ring is tested once
+    bool (*isChangedThroughout)(const Face*) = nullptr;  ///< whether changes may lie anywhere in the face
+    std::unordered_map<const Face*, LoopMeasure::Result> measuredLoops;  ///< of the faces whose planes are not fresh
+    /// Whether the plane and area of each face that passes, as measureLoop gives them, are kept in `measures`.
+    bool keepsMeasures = false;
+    std::vector<LoopMeasure::Result> measures;
     SideScratch scratch;
 };
 

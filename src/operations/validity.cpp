@@ -192,6 +192,15 @@ bool ringPairsUp(const Edge* edge, const auto& planeOf) {
     return !edge->isBridge() || planeOf(edge->face()).isEqual(planeOf(faceAcross(edge)));
 }
 
+/// ringPairsUp for a ring of two, given the planes of the edge's face and of the face across: the pair is the same from
+/// either member, and whether two faces are folded together does not depend on their order.
+bool pairPairsUp(const Edge* edge, const Plane& plane, const Plane& across) {
+    const Edge* partner = edge->partner();
+    return partner->vertex() == endOf(edge) && endOf(partner) == edge->vertex() &&
+           partner->isApprox() == edge->isApprox() && partner->isBridge() == edge->isBridge() &&
+           !areFoldedTogether(plane.normal, across.normal) && (!edge->isBridge() || plane.isEqual(across));
+}
+
 }  // namespace
 
 bool isSoundRing(const Edge* edge) {
@@ -219,12 +228,14 @@ bool wouldBeSoundRing(const Edge* edge, const std::function<Plane(const Face*)>&
 }
 
 bool passesFaceTests(const Face* face, ChangedFaces& changed) {
-    // Another face's plane, where it is not cached, is measured here once and left so.
-    const auto planeOf = [&](const Face* other) {
-        if (changed.isFresh(other)) return other->plane();
-        const auto [at, isNew] = changed.measuredPlanes.try_emplace(other);
-        if (isNew) at->second = measureLoop(other).plane;
+    // A face's plane, where it is not cached, is measured here and left so, once for all the faces tested.
+    const auto measured = [&](const Face* other) -> const LoopMeasure::Result& {
+        const auto [at, isNew] = changed.measuredLoops.try_emplace(other);
+        if (isNew) at->second = measureLoop(other);
         return at->second;
+    };
+    const auto planeOf = [&](const Face* other) {
+        return changed.isFresh(other) ? other->plane() : measured(other).plane;
     };
     // A ring of two that both faces share is tested from one of them.
     const auto testsRingHere = [&](const Edge* edge) {
@@ -232,36 +243,55 @@ bool passesFaceTests(const Face* face, ChangedFaces& changed) {
     };
     Interval3d reach = changed.region;
     reach.enlarge(2 * nearbySidesReach());
-    // Both faces of a ring of two take up its side alike, so that one of them tests it.
-    const auto isChangedSide = [&](const Edge* edge) {
-        const auto isSplitAfar = [&](const Vertex* vertex) {
-            return std::ranges::binary_search(changed.splitAfar, inPointOrder(vertex->point()), {}, inPointOrder);
-        };
-        return (Interval3d(edge->point(), endPointOf(edge)) & reach) || changed.isChangedThroughout(edge->face()) ||
-               (edge->isManifold() && changed.isChangedThroughout(edge->partner()->face())) ||
-               (!changed.splitAfar.empty() && (isSplitAfar(edge->vertex()) || isSplitAfar(endOf(edge))));
+    const auto isSplitAfar = [&](const Vertex* vertex) {
+        return std::ranges::binary_search(changed.splitAfar, inPointOrder(vertex->point()), {}, inPointOrder);
     };
-    const Plane plane = planeOf(face);
+    // Such a measure gives the area too, which the walk then need not take.
+    const LoopMeasure::Result* measuredAhead = changed.isFresh(face) ? nullptr : &measured(face);
+    const Plane plane = measuredAhead ? measuredAhead->plane : face->plane();
     if (!plane.isValid()) return false;
-    std::vector<Edge*>& sides = changed.scratch.sides;
-    sides.clear();
+    const bool isChangedThroughout = changed.isChangedThroughout(face);
+    SideScratch& scratch = changed.scratch;
+    scratch.start(plane);
     const Edge* head = face->edgeLoop();
     LoopMeasure measure(head->point());
-    int count = 0;
-    for (Edge* edge : loopOf(face)) {
-        ++count;
-        if (edge != head) measure.add(edge->point());
-        if (edge->face() != face || edge->next()->prev() != edge || isFree(edge)) return false;
-        if (std::abs(plane.dist(edge->point())) > gEpsAbs) return false;
-        if (!isChangedSide(edge)) continue;
-        if (edge->point().isEqual(endPointOf(edge))) return false;
-        if (testsRingHere(edge) && !(edge->isManifold() ? ringPairsUp(edge, planeOf) : wouldBeSoundRing(edge, planeOf)))
-            return false;
-        sides.push_back(edge);
-    }
+    const double tolerance = gEpsAbs;
+    // The area is wanted where every side has changed, or where it is kept.
+    bool isMeasured = !measuredAhead;
+    const Edge* edge = head;
+    const Point3d* from = &head->vertex()->point();
+    do {
+        const Edge* next = edge->next();
+        if (edge->face() != face || next->prev() != edge || isFree(edge)) return false;
+        const Point3d& to = next->vertex()->point();
+        if (std::abs(plane.dist(*from)) > tolerance) return false;
+        const Interval3d box(*from, to);
+        // Both faces of a ring of two take up its side alike, so that one of them tests it.
+        const bool isNear =
+            (box & reach) || isChangedThroughout ||
+            (edge->isManifold() && changed.isChangedThroughout(faceAcross(edge))) ||
+            (!changed.splitAfar.empty() && (isSplitAfar(edge->vertex()) || isSplitAfar(next->vertex())));
+        isMeasured = isMeasured && (isNear || changed.keepsMeasures);
+        if (isMeasured && edge != head) measure.add(*from);
+        scratch.add(edge, box, isNear);
+        if (isNear) {
+            if (from->isEqual(to)) return false;
+            if (testsRingHere(edge) && (edge->isManifold() ? !pairPairsUp(edge, plane, planeOf(faceAcross(edge)))
+                                                           : !wouldBeSoundRing(edge, planeOf)))
+                return false;
+        }
+        from = &to;
+        edge = next;
+    } while (edge != head);
+    const int count = static_cast<int>(scratch.loop.size());
     // Beyond the change, the face keeps the area that it had.
-    if (count < 3 || (std::ssize(sides) == count && measure.result().area <= gEpsAbsSqrd)) return false;
-    return count < 4 || !anyChangedSideConflicts(face, plane, changed.scratch);
+    const LoopMeasure::Result whole = measuredAhead ? *measuredAhead
+                                      : isMeasured  ? measure.result()
+                                                    : LoopMeasure::Result();
+    if (count < 3 || (std::ssize(scratch.changed) == count && whole.area <= gEpsAbsSqrd)) return false;
+    if (count >= 4 && anyChangedSideConflicts(scratch)) return false;
+    if (changed.keepsMeasures) changed.measures.push_back(whole);
+    return true;
 }
 
 bool anyChangedVerticesCoincide(const Body& body, const ChangedFaces& changed) {

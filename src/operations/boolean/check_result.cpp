@@ -19,35 +19,41 @@ void BooleanAlgorithm::checkChangedFaces(Body& result) const {
     const auto isChecked = [](const Face* face) {
         return face->isFlagOff(kFaceSetAside) || face->isFlagOn(kFaceReshaped);
     };
-    ChangedFaces changed{
-        .region = commonBox_,
-        .splitAfar = splitAfar_,
-        // The plane that preparation fixed holds for a face near the other operand until its loop changes.
-        .isFresh = [](const Face* face) { return face->isFlagOff(kFaceSetAside | kFaceReshaped); },
-        .isChecked = isChecked,
-        // The clean-up cuts faces along diagonals and into ribbons of triangles, far from the other operand too.
-        .isChangedThroughout = [](const Face* face) { return face->isFlagOn(kFaceTidied); },
-        .measuredPlanes = {},
-        .scratch = {},
-    };
-    changed.region.enlarge(2 * gEpsAbs);
-    std::ranges::sort(changed.splitAfar, {}, inPointOrder);
     int faces = 0;
     bool isAllNear = true;
     for (const Face* face : facesOf(result)) {
-        ++faces;
-        isAllNear = isAllNear && face->isFlagOff(kFaceSetAside);
-        if (isChecked(face)) throwUnless(passesFaceTests(face, changed), eUnsoundResultFace);
+        if (++faces > kMostFacesMeasured || face->isFlagOn(kFaceSetAside)) {
+            isAllNear = false;
+            break;
+        }
     }
+    // Room for as many sides as most faces have, which would otherwise cost more in growing buffers than in tests; but
+    // no more than the allocator keeps at hand.
+    constexpr int kUsualSides = 16;
+    ChangedFaces changed;
+    changed.scratch.loop.reserve(kUsualSides);
+    changed.scratch.changed.reserve(kUsualSides);
+    changed.region = commonBox_;
+    changed.region.enlarge(2 * gEpsAbs);
+    changed.splitAfar = splitAfar_;
+    std::ranges::sort(changed.splitAfar, {}, inPointOrder);
+    // The plane that preparation fixed holds for a face near the other operand until its loop changes.
+    changed.isFresh = [](const Face* face) { return face->isFlagOff(kFaceSetAside | kFaceReshaped); };
+    changed.isChecked = isChecked;
+    // The clean-up cuts faces along diagonals and into ribbons of triangles, far from the other operand too.
+    changed.isChangedThroughout = [](const Face* face) { return face->isFlagOn(kFaceTidied); };
+    // Then every face is checked, and the walk that tests it measures it too.
+    changed.keepsMeasures = !result.isNull() && isAllNear;
+    if (changed.keepsMeasures) changed.measures.reserve(std::min(faces, kUsualSides));
+    changed.measuredLoops.reserve(faces);
+    for (const Face* face : facesOf(result))
+        if (isChecked(face)) throwUnless(passesFaceTests(face, changed), eUnsoundResultFace);
     // Unlike the other marks, these would be news in the result's flags, which files keep.
     for (Face* face : facesOf(result)) face->setFlagOff(kFaceReshaped | kFaceTidied);
     throwUnless(!anyChangedVerticesCoincide(result, changed), eUnsoundResultFace);
-    if (result.isNull() || !isAllNear || faces > kMostFacesMeasured) return;
+    if (!changed.keepsMeasures) return;
     double volume = 0;
-    for (const Face* face : facesOf(result)) {
-        const LoopMeasure::Result measured = measureLoop(face);
-        volume -= measured.area * measured.plane.d;
-    }
+    for (const LoopMeasure::Result& measured : changed.measures) volume -= measured.area * measured.plane.d;
     throwUnless(isSoundVolume(result, volume / 3), eUnsoundResultFace);
 }
 
