@@ -41,6 +41,37 @@ bool passesThrough(const Edge* edge, const Point3d& point) {
     return meetsAtAnAngle;
 }
 
+/// The farthest apart that two corners can be and still be one, as long as each lies on the other's planes.
+constexpr double kMostCornerGap = 10;
+
+/// The half-edges of the loops around the vertex at which this one starts.
+std::vector<const Edge*> edgesAround(const Edge* edge) {
+    Darray around;
+    getAllConnectedEdgesSharingVertex(edge, around);
+    std::vector<const Edge*> edges;
+    for (int i = 0, count = around.length(); i < count; ++i) edges.push_back(static_cast<const Edge*>(around[i]));
+    return edges;
+}
+
+/// Whether two corners of different faces are one: they lie so close that each is within gEpsAbs of the plane of every
+/// face around the other, and no face has both. At a steep corner that is no farther than the tolerance, but where
+/// its faces meet at a shallow angle the band within the tolerance of all of them is several tolerances wide along
+/// it, and each face pair that meets there would put one corner on the other's edges on its own. Made one, the
+/// corners need no such edges, and each face keeps within the tolerance of its plane.
+bool areOneCorner(const Edge* a, const Edge* b) {
+    const Point3d &p = a->point(), &q = b->point();
+    if (p.distSqrd(q) > sqr(kMostCornerGap * gEpsAbs)) return false;
+    const std::vector<const Edge*> aroundA = edgesAround(a), aroundB = edgesAround(b);
+    const auto holds = [](const std::vector<const Edge*>& around, const Point3d& point) {
+        return std::ranges::all_of(
+            around, [&](const Edge* edge) { return std::abs(edge->face()->plane().dist(point)) <= gEpsAbs; });
+    };
+    const auto hasBoth = [&](const Edge* edge) {
+        return std::ranges::any_of(aroundB, [&](const Edge* other) { return other->face() == edge->face(); });
+    };
+    return holds(aroundA, q) && holds(aroundB, p) && std::ranges::none_of(aroundA, hasBoth);
+}
+
 }  // namespace
 
 bool areFlush(const Face* a, const Face* b) {
@@ -252,13 +283,26 @@ CrossingPoint& CrossingLine::pointOf(const LoopCrossing& crossing, int k) {
                 point.point = where;
                 point.key = key;
                 point.vertex = vertex;
+                point.fromVertex = crossing.edge;
             }
             return point;
         }
         if (point.key > key) break;
     }
-    store_.push_back({where, key, vertex});
+    if (vertex)
+        if (CrossingPoint* const shared = sharedCorner(crossing.edge)) return *shared;
+    store_.push_back({where, key, vertex, vertex ? crossing.edge : nullptr});
     return **order_.insert(place, &store_.back());
+}
+
+/// The point of a corner of the other face that is one with the corner at which the half-edge starts, or null.
+CrossingPoint* CrossingLine::sharedCorner(const Edge* fromVertex) const {
+    const Point3d& where = fromVertex->point();
+    const double reach = kMostCornerGap * gEpsAbs, key = where[axis_];
+    auto place = std::ranges::partition_point(order_, [&](const auto* point) { return point->key < key - reach; });
+    for (; place != order_.end() && (*place)->key <= key + reach; ++place)
+        if ((*place)->fromVertex && areOneCorner((*place)->fromVertex, fromVertex)) return *place;
+    return nullptr;
 }
 
 ErrorCode CrossingLine::enter(const LoopCrossing& crossing, int k, CrossingPoint& point) const {
