@@ -2,6 +2,8 @@
 
 #include <trivolex/operations.h>
 
+#include "operations/boolean/marks.h"
+
 #include <utility>
 
 namespace Trivolex {
@@ -66,10 +68,15 @@ bool areOneCorner(const Edge* a, const Edge* b) {
         return std::ranges::all_of(
             around, [&](const Edge* edge) { return std::abs(edge->face()->plane().dist(point)) <= gEpsAbs; });
     };
-    const auto hasBoth = [&](const Edge* edge) {
-        return std::ranges::any_of(aroundB, [&](const Edge* other) { return other->face() == edge->face(); });
+    // Either vertex may have come to lie on the other operand's faces too, in a fan of its own, or be the end of a new
+    // edge that waits in one of these faces.
+    const auto reaches = [](const std::vector<const Edge*>& around, const Vertex* vertex) {
+        const auto joinsIt = [vertex](const Edge* edge) { return edge->vertex() == vertex || endOf(edge) == vertex; };
+        return std::ranges::any_of(around, [&](const Edge* edge) {
+            return firstOf(loopOf(edge->face()), joinsIt) || std::ranges::any_of(newEdgesOf(edge->face()), joinsIt);
+        });
     };
-    return holds(aroundA, q) && holds(aroundB, p) && std::ranges::none_of(aroundA, hasBoth);
+    return holds(aroundA, q) && holds(aroundB, p) && !reaches(aroundA, b->vertex()) && !reaches(aroundB, a->vertex());
 }
 
 }  // namespace
