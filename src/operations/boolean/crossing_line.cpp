@@ -109,8 +109,8 @@ private:
             return true;
         // Each face around the vertex is cut with the other face on its own, and they must agree, or their cuts do
         // not meet. A steep one puts the vertex on the plane for all of them, as long as this face then only touches
-        // the plane there; otherwise its own line decides.
-        return touchesOnlyAtOneCorner() && isWithin(gEpsAbs * steepestSineAround(edge), edge, distance);
+        // the plane there, at one corner or along one run of sides; otherwise its own line decides.
+        return touchesOnlyInOnePlace() && isWithin(gEpsAbs * steepestSineAround(edge), edge, distance);
     }
 
     bool isWithin(double tolerance, const Edge* edge, double distance) const {
@@ -128,22 +128,24 @@ private:
         return sine;
     }
 
-    /// Whether just one corner of the face lies within the tolerance of the other plane, and all the others on one
-    /// side of it.
-    bool touchesOnlyAtOneCorner() const {
-        if (!touchesAtOneCorner_) {
-            int near = 0;
+    /// Whether the corners of the face within the tolerance of the other plane follow each other along its loop, as one
+    /// corner or the ends of a run of sides, and all the others lie on one side of it.
+    bool touchesOnlyInOnePlace() const {
+        if (!touchesOnlyThere_) {
+            int near = 0, nearSides = 0;
             Interval1d heights;
             for (const Edge* edge : loopOf(face_)) {
                 const double height = other_.dist(edge->point());
-                if (std::abs(height) <= gEpsAbs)
+                if (std::abs(height) <= gEpsAbs) {
                     ++near;
-                else
+                    nearSides += std::abs(other_.dist(endPointOf(edge))) <= gEpsAbs;
+                } else {
                     heights += height;
+                }
             }
-            touchesAtOneCorner_ = near == 1 && !(heights.lo < 0 && heights.hi > 0);
+            touchesOnlyThere_ = near > 0 && nearSides == near - 1 && !(heights.lo < 0 && heights.hi > 0);
         }
-        return *touchesAtOneCorner_;
+        return *touchesOnlyThere_;
     }
 
     /// A corner of both faces is on their line, even if the other face is as warped as the tolerance allows.
@@ -155,7 +157,7 @@ private:
     const Plane& other_;
     const Face* face_;
     const Face* otherFace_;
-    mutable std::optional<bool> touchesAtOneCorner_;
+    mutable std::optional<bool> touchesOnlyThere_;
 };
 
 /// Finds where each loop meets the other's plane, and returns whether both do. Faces in parallel planes never count as
