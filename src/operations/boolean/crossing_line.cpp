@@ -143,7 +143,9 @@ private:
                     heights += height;
                 }
             }
-            touchesOnlyThere_ = near > 0 && nearSides == near - 1 && !(heights.lo < 0 && heights.hi > 0);
+            // A face at a flat angle to the plane comes within the tolerance over a band, not along a side.
+            const bool alongSides = near > 1 && nearSides == near - 1 && !meetFlat(own_.normal, other_.normal);
+            touchesOnlyThere_ = (near == 1 || alongSides) && !(heights.lo < 0 && heights.hi > 0);
         }
         return *touchesOnlyThere_;
     }
