@@ -79,6 +79,26 @@ bool areOneCorner(const Edge* a, const Edge* b) {
     return holds(aroundA, q) && holds(aroundB, p) && !reaches(aroundA, b->vertex()) && !reaches(aroundB, a->vertex());
 }
 
+/// Where the loop of a face comes within the tolerance of a plane, when all the rest of it lies on one side.
+enum class Touch { kNowhere, kAtCorner, kAlongSides, kElsewhere };
+
+Touch touchOf(const Face* face, const Plane& plane) {
+    int near = 0, nearSides = 0;
+    Interval1d heights;
+    for (const Edge* edge : loopOf(face)) {
+        const double height = plane.dist(edge->point());
+        if (std::abs(height) <= gEpsAbs) {
+            ++near;
+            nearSides += std::abs(plane.dist(endPointOf(edge))) <= gEpsAbs;
+        } else {
+            heights += height;
+        }
+    }
+    if (near == 0) return Touch::kNowhere;
+    if (heights.lo < 0 && heights.hi > 0) return Touch::kElsewhere;
+    return near == 1 ? Touch::kAtCorner : nearSides == near - 1 ? Touch::kAlongSides : Touch::kElsewhere;
+}
+
 }  // namespace
 
 bool areFlush(const Face* a, const Face* b) {
@@ -128,24 +148,16 @@ private:
         return sine;
     }
 
-    /// Whether the corners of the face within the tolerance of the other plane follow each other along its loop, as one
-    /// corner or the ends of a run of sides, and all the others lie on one side of it.
+    /// Whether just one corner of the face lies within the tolerance of the other plane, and all the others on one
+    /// side of it; or, where the faces meet steeply, the ends of a run of sides of each face lie within the tolerance
+    /// of the other's plane, as where two faces meet along sides a few tolerances apart, and the rest of each on one
+    /// side. A face at a flat angle to the plane comes within the tolerance over a band, not along a side.
     bool touchesOnlyInOnePlace() const {
         if (!touchesOnlyThere_) {
-            int near = 0, nearSides = 0;
-            Interval1d heights;
-            for (const Edge* edge : loopOf(face_)) {
-                const double height = other_.dist(edge->point());
-                if (std::abs(height) <= gEpsAbs) {
-                    ++near;
-                    nearSides += std::abs(other_.dist(endPointOf(edge))) <= gEpsAbs;
-                } else {
-                    heights += height;
-                }
-            }
-            // A face at a flat angle to the plane comes within the tolerance over a band, not along a side.
-            const bool alongSides = near > 1 && nearSides == near - 1 && !meetFlat(own_.normal, other_.normal);
-            touchesOnlyThere_ = (near == 1 || alongSides) && !(heights.lo < 0 && heights.hi > 0);
+            const Touch touch = touchOf(face_, other_);
+            touchesOnlyThere_ =
+                touch == Touch::kAtCorner || (touch == Touch::kAlongSides && !meetFlat(own_.normal, other_.normal) &&
+                                              touchOf(otherFace_, own_) == Touch::kAlongSides);
         }
         return *touchesOnlyThere_;
     }
