@@ -82,21 +82,32 @@ bool areOneCorner(const Edge* a, const Edge* b) {
 /// Where the loop of a face comes within the tolerance of a plane, when all the rest of it lies on one side.
 enum class Touch { kNowhere, kAtCorner, kAlongSides, kElsewhere };
 
-Touch touchOf(const Face* face, const Plane& plane) {
+struct Contact {
+    Touch touch = Touch::kNowhere;
+    Line3d along;  // through the first and the last corner of a run of sides
+};
+
+Contact contactOf(const Face* face, const Plane& plane) {
     int near = 0, nearSides = 0;
     Interval1d heights;
+    const Edge *first = nullptr, *last = nullptr;
     for (const Edge* edge : loopOf(face)) {
         const double height = plane.dist(edge->point());
         if (std::abs(height) <= gEpsAbs) {
             ++near;
             nearSides += std::abs(plane.dist(endPointOf(edge))) <= gEpsAbs;
+            // The run may pass the loop head: it starts where no near corner comes before.
+            if (std::abs(plane.dist(edge->prev()->point())) > gEpsAbs) first = edge;
+            if (std::abs(plane.dist(endPointOf(edge))) > gEpsAbs) last = edge;
         } else {
             heights += height;
         }
     }
-    if (near == 0) return Touch::kNowhere;
-    if (heights.lo < 0 && heights.hi > 0) return Touch::kElsewhere;
-    return near == 1 ? Touch::kAtCorner : nearSides == near - 1 ? Touch::kAlongSides : Touch::kElsewhere;
+    if (near == 0) return {};
+    if (heights.lo < 0 && heights.hi > 0) return {Touch::kElsewhere, {}};
+    if (near == 1) return {Touch::kAtCorner, {}};
+    if (nearSides != near - 1 || !first || !last) return {Touch::kElsewhere, {}};
+    return {Touch::kAlongSides, Line3d(first->point(), (last->point() - first->point()).normalize())};
 }
 
 }  // namespace
@@ -154,12 +165,20 @@ private:
     /// side. A face at a flat angle to the plane comes within the tolerance over a band, not along a side.
     bool touchesOnlyInOnePlace() const {
         if (!touchesOnlyThere_) {
-            const Touch touch = touchOf(face_, other_);
-            touchesOnlyThere_ =
-                touch == Touch::kAtCorner || (touch == Touch::kAlongSides && !meetFlat(own_.normal, other_.normal) &&
-                                              touchOf(otherFace_, own_) == Touch::kAlongSides);
+            const Contact own = contactOf(face_, other_);
+            touchesOnlyThere_ = own.touch == Touch::kAtCorner ||
+                                (own.touch == Touch::kAlongSides && !meetFlat(own_.normal, other_.normal) &&
+                                 areAlongOneLine(own, contactOf(otherFace_, own_)));
         }
         return *touchesOnlyThere_;
+    }
+
+    /// Whether both faces touch along runs of sides so near each other that either's in-plane edges may be split at
+    /// the other's corners.
+    static bool areAlongOneLine(const Contact& a, const Contact& b) {
+        if (b.touch != Touch::kAlongSides) return false;
+        const double reach = kMostCornerGap * gEpsAbs;
+        return a.along.dist(b.along.point) <= reach && b.along.dist(a.along.point) <= reach;
     }
 
     /// A corner of both faces is on their line, even if the other face is as warped as the tolerance allows.
