@@ -43,7 +43,8 @@ bool passesThrough(const Edge* edge, const Point3d& point) {
     return meetsAtAnAngle;
 }
 
-/// The farthest apart that two corners can be and still be one, as long as each lies on the other's planes.
+/// The farthest apart that two corners can be and still be one, as long as each lies on the other's planes; as far as
+/// an edge along the line may be split at a point of the other face.
 constexpr double kMostCornerGap = 10;
 
 /// The half-edges of the loops around the vertex at which this one starts.
