@@ -2,6 +2,8 @@
 
 #include <trivolex/operations.h>
 
+#include "operations/boolean/marks.h"
+
 #include <utility>
 
 namespace Trivolex {
@@ -49,6 +51,74 @@ bool turnsBackToVertex(const Edge* split, const Vertex* vertex) {
            (split->vertex() != vertex && split->prev()->vertex() == vertex);
 }
 
+/// The farthest apart that two corners can be and still be one, as long as each lies on the other's planes; as far as
+/// an edge along the line may be split at a point of the other face.
+constexpr double kMostCornerGap = 10;
+
+/// The half-edges of the loops around the vertex at which this one starts.
+std::vector<const Edge*> edgesAround(const Edge* edge) {
+    Darray around;
+    getAllConnectedEdgesSharingVertex(edge, around);
+    std::vector<const Edge*> edges;
+    for (int i = 0, count = around.length(); i < count; ++i) edges.push_back(static_cast<const Edge*>(around[i]));
+    return edges;
+}
+
+/// Whether two corners of different faces are one: they lie so close that each is within gEpsAbs of the plane of every
+/// face around the other, and no face has both. At a steep corner that is no farther than the tolerance, but where
+/// its faces meet at a shallow angle the band within the tolerance of all of them is several tolerances wide along
+/// it, and each face pair that meets there would put one corner on the other's edges on its own. Made one, the
+/// corners need no such edges, and each face keeps within the tolerance of its plane.
+bool areOneCorner(const Edge* a, const Edge* b) {
+    const Point3d &p = a->point(), &q = b->point();
+    if (p.distSqrd(q) > sqr(kMostCornerGap * gEpsAbs)) return false;
+    const std::vector<const Edge*> aroundA = edgesAround(a), aroundB = edgesAround(b);
+    const auto holds = [](const std::vector<const Edge*>& around, const Point3d& point) {
+        return std::ranges::all_of(
+            around, [&](const Edge* edge) { return std::abs(edge->face()->plane().dist(point)) <= gEpsAbs; });
+    };
+    // Either vertex may have come to lie on the other operand's faces too, in a fan of its own, or be the end of a new
+    // edge that waits in one of these faces.
+    const auto reaches = [](const std::vector<const Edge*>& around, const Vertex* vertex) {
+        const auto joinsIt = [vertex](const Edge* edge) { return edge->vertex() == vertex || endOf(edge) == vertex; };
+        return std::ranges::any_of(around, [&](const Edge* edge) {
+            return firstOf(loopOf(edge->face()), joinsIt) || std::ranges::any_of(newEdgesOf(edge->face()), joinsIt);
+        });
+    };
+    return holds(aroundA, q) && holds(aroundB, p) && !reaches(aroundA, b->vertex()) && !reaches(aroundB, a->vertex());
+}
+
+/// Where the loop of a face comes within the tolerance of a plane, when all the rest of it lies on one side.
+enum class Touch { kNowhere, kAtCorner, kAlongSides, kElsewhere };
+
+struct Contact {
+    Touch touch = Touch::kNowhere;
+    Line3d along;  // through the first and the last corner of a run of sides
+};
+
+Contact contactOf(const Face* face, const Plane& plane) {
+    int near = 0, nearSides = 0;
+    Interval1d heights;
+    const Edge *first = nullptr, *last = nullptr;
+    for (const Edge* edge : loopOf(face)) {
+        const double height = plane.dist(edge->point());
+        if (std::abs(height) <= gEpsAbs) {
+            ++near;
+            nearSides += std::abs(plane.dist(endPointOf(edge))) <= gEpsAbs;
+            // The run may pass the loop head: it starts where no near corner comes before.
+            if (std::abs(plane.dist(edge->prev()->point())) > gEpsAbs) first = edge;
+            if (std::abs(plane.dist(endPointOf(edge))) > gEpsAbs) last = edge;
+        } else {
+            heights += height;
+        }
+    }
+    if (near == 0) return {};
+    if (heights.lo < 0 && heights.hi > 0) return {Touch::kElsewhere, {}};
+    if (near == 1) return {Touch::kAtCorner, {}};
+    if (nearSides != near - 1 || !first || !last) return {Touch::kElsewhere, {}};
+    return {Touch::kAlongSides, Line3d(first->point(), (last->point() - first->point()).normalize())};
+}
+
 }  // namespace
 
 bool areFlush(const Face* a, const Face* b) {
@@ -79,8 +149,8 @@ private:
             return true;
         // Each face around the vertex is cut with the other face on its own, and they must agree, or their cuts do
         // not meet. A steep one puts the vertex on the plane for all of them, as long as this face then only touches
-        // the plane there; otherwise its own line decides.
-        return touchesOnlyAtOneCorner() && isWithin(gEpsAbs * steepestSineAround(edge), edge, distance);
+        // the plane there, at one corner or along one run of sides; otherwise its own line decides.
+        return touchesOnlyInOnePlace() && isWithin(gEpsAbs * steepestSineAround(edge), edge, distance);
     }
 
     bool isWithin(double tolerance, const Edge* edge, double distance) const {
@@ -99,21 +169,25 @@ private:
     }
 
     /// Whether just one corner of the face lies within the tolerance of the other plane, and all the others on one
-    /// side of it.
-    bool touchesOnlyAtOneCorner() const {
-        if (!touchesAtOneCorner_) {
-            int near = 0;
-            Interval1d heights;
-            for (const Edge* edge : loopOf(face_)) {
-                const double height = other_.dist(edge->point());
-                if (std::abs(height) <= gEpsAbs)
-                    ++near;
-                else
-                    heights += height;
-            }
-            touchesAtOneCorner_ = near == 1 && !(heights.lo < 0 && heights.hi > 0);
+    /// side of it; or, where the faces meet steeply, the ends of a run of sides of each face lie within the tolerance
+    /// of the other's plane, as where two faces meet along sides a few tolerances apart, and the rest of each on one
+    /// side. A face at a flat angle to the plane comes within the tolerance over a band, not along a side.
+    bool touchesOnlyInOnePlace() const {
+        if (!touchesOnlyThere_) {
+            const Contact own = contactOf(face_, other_);
+            touchesOnlyThere_ = own.touch == Touch::kAtCorner ||
+                                (own.touch == Touch::kAlongSides && !meetFlat(own_.normal, other_.normal) &&
+                                 areAlongOneLine(own, contactOf(otherFace_, own_)));
         }
-        return *touchesAtOneCorner_;
+        return *touchesOnlyThere_;
+    }
+
+    /// Whether both faces touch along runs of sides so near each other that either's in-plane edges may be split at
+    /// the other's corners.
+    static bool areAlongOneLine(const Contact& a, const Contact& b) {
+        if (b.touch != Touch::kAlongSides) return false;
+        const double reach = kMostCornerGap * gEpsAbs;
+        return a.along.dist(b.along.point) <= reach && b.along.dist(a.along.point) <= reach;
     }
 
     /// A corner of both faces is on their line, even if the other face is as warped as the tolerance allows.
@@ -125,7 +199,7 @@ private:
     const Plane& other_;
     const Face* face_;
     const Face* otherFace_;
-    mutable std::optional<bool> touchesAtOneCorner_;
+    mutable std::optional<bool> touchesOnlyThere_;
 };
 
 /// Finds where each loop meets the other's plane, and returns whether both do. Faces in parallel planes never count as
@@ -260,13 +334,26 @@ CrossingPoint& CrossingLine::pointOf(const LoopCrossing& crossing, int k) {
                 point.point = where;
                 point.key = key;
                 point.vertex = vertex;
+                point.fromVertex = crossing.edge;
             }
             return point;
         }
         if (point.key > key) break;
     }
-    store_.push_back({where, key, vertex});
+    if (vertex)
+        if (CrossingPoint* const shared = sharedCorner(crossing.edge)) return *shared;
+    store_.push_back({where, key, vertex, vertex ? crossing.edge : nullptr});
     return **order_.insert(place, &store_.back());
+}
+
+/// The point of a corner of the other face that is one with the corner at which the half-edge starts, or null.
+CrossingPoint* CrossingLine::sharedCorner(const Edge* fromVertex) const {
+    const Point3d& where = fromVertex->point();
+    const double reach = kMostCornerGap * gEpsAbs, key = where[axis_];
+    auto place = std::ranges::partition_point(order_, [&](const auto* point) { return point->key < key - reach; });
+    for (; place != order_.end() && (*place)->key <= key + reach; ++place)
+        if ((*place)->fromVertex && areOneCorner((*place)->fromVertex, fromVertex)) return *place;
+    return nullptr;
 }
 
 ErrorCode CrossingLine::enter(const LoopCrossing& crossing, int k, CrossingPoint& point) const {

@@ -64,6 +64,7 @@ struct CrossingPoint {
     Point3d point;
     double key;  ///< the coordinate by which the points are ordered
     Vertex* vertex = nullptr;
+    const Edge* fromVertex = nullptr;  ///< a half-edge of a loop that starts at the vertex, if one brought it
     CrossingHalf half[2] = {};
 
     bool liesOn(int k) const { return half[k].present || half[k].parity != 0; }
@@ -88,7 +89,8 @@ public:
         return true;
     }
 
-    /// The point within gEpsAbs of the crossing, or a new one. The first vertex to arrive becomes the point's own.
+    /// The point within gEpsAbs of the crossing, or a new one. The first vertex to arrive becomes the point's own. A
+    /// corner that lies on the same corner of the other face, as sharedCorner() tells, comes to that point too.
     CrossingPoint& pointOf(const LoopCrossing& crossing, int k);
     /// Enters the crossing as far as there is room, and returns the first limit that it broke, or eOk.
     ErrorCode enter(const LoopCrossing& crossing, int k, CrossingPoint& point) const;
@@ -116,6 +118,7 @@ private:
     void clearCrossings();
     void intersectionAxis(const FacePair& pair);
     std::size_t crossingOnEdgesOf(std::size_t crossing, int k) const;
+    CrossingPoint* sharedCorner(const Edge* fromVertex) const;
 
     std::unordered_map<const Face*, LoopRuns> longLoops_;
     std::set<std::pair<const Face*, const Face*>> flushPairs_;

@@ -428,6 +428,48 @@ TEST(Boolean, PiecesBetweenNearlyFlushFacesTakeSoundSides) {
     EXPECT_NEAR(enclosedVolume(cube), 8, 1e-4);
 }
 
+TEST(Boolean, TwistedCoaxialCylindersShareTheirCorners) {
+    // Two cylinders of equal radius on one axis, one turned so that its corners move by a few tolerances along the
+    // circle. Each corner lies within gEpsAbs of the planes of the other cylinder's faces about the corner beside it,
+    // and each side face touches the planes of the other's faces along its side edge.
+    const struct {
+        int approx;
+        double radius, length, start, end;
+        double nudge;  // in gEpsAbs, along the circle
+        BoolOperType type;
+        bool turnedFirst;
+    } kCases[] = {
+        {12, 0.564958, 3.46804, 0, 3.46804, 3.56523, kUnion, true},
+        {24, 2.04003, 1.42389, 0.558378, 1.42389, 2.63006, kIntersection, false},
+        {8, 3.51544, 1.41779, 0, 1.83051, 2.01203, kSubtraction, true},
+    };
+    for (const auto& each : kCases) {
+        SCOPED_TRACE(testing::Message() << each.approx << " facets, turned by " << each.nudge << " gEpsAbs");
+        Body still = Body::cylinder(lineAlong({0, 0, 0}, {0, 0, each.length}), each.radius, each.approx);
+        Body turned =
+            Body::cylinder(lineAlong({0, 0, each.start}, {0, 0, each.end - each.start}), each.radius, each.approx);
+        turned.rotate(lineAlong({0, 0, 0}, {0, 0, 1}), each.nudge * gEpsAbs / each.radius);
+        const double area = each.approx * sqr(each.radius) * std::sin(kTwoPi / each.approx) / 2;
+        const double common = area * (std::min(each.length, each.end) - std::max(0.0, each.start));
+        double volumes[] = {area * each.length, area * (each.end - each.start)};
+        if (each.turnedFirst) {
+            std::swap(still, turned);
+            std::swap(volumes[0], volumes[1]);
+        }
+        const double volume = each.type == kUnion         ? volumes[0] + volumes[1] - common
+                              : each.type == kSubtraction ? volumes[0] - common
+                                                          : common;
+        const double slack = settling(still, turned);
+        Body result;
+        const ErrorCode code = codeThrownBy([&] { result = still.boolOper(turned, each.type, true, nullptr, false); });
+        EXPECT_EQ(code, eOk);
+        if (code != eOk) continue;
+        EXPECT_EQ(structuralFault(result), "");
+        EXPECT_TRUE(result.isValid(1));
+        EXPECT_NEAR(enclosedVolume(result), volume, slack);
+    }
+}
+
 TEST(Boolean, ATinyFlatIntersectionDoesNotDecideAWholeShell) {
     // All that the turned cube has in common with the upper box is an edge of two tolerances.
     const Body boxes = box(2, 3, 3, 5, 4, 5) + box(1, 3, 0, 3, 5, 1);
