@@ -434,7 +434,7 @@ Outcome boxesSideBySide(Random& random, Buckets& buckets) {
     return combineNudged(random, a, b, highA.x * highA.y * highA.z, sizeB.x * sizeB.y * sizeB.z, common, buckets);
 }
 
-TEST(NearContactCampaign, TwistedCoaxialCylinders) { runCampaign(1000, twistedCylinders, kMayThrow); }
+TEST(NearContactCampaign, TwistedCoaxialCylinders) { runCampaign(1000, twistedCylinders, kMayRarelyThrow); }
 
 TEST(NearContactCampaign, BallOnASlab) { runCampaign(1000, ballOnSlab, kMayThrow); }
 
@@ -547,7 +547,7 @@ Outcome cutOpenings(Random& random, Buckets& buckets) {
     return kRight;
 }
 
-TEST(ImportedCoordinatesCampaign, OpeningsInWallsAndSlabs) { runCampaign(200, cutOpenings, kMayThrow); }
+TEST(ImportedCoordinatesCampaign, OpeningsInWallsAndSlabs) { runCampaign(200, cutOpenings, kMayRarelyThrow); }
 
 // Cases that the check of the result once passed although they came out invalid: a cut that split the side of a face
 // set aside, or a bridge that split an edge far from the cut, left a face warped or crossing itself; two vertices came
