@@ -18,6 +18,17 @@ Body pin(double x, double y, double bottom, double top, int approx) {
     return Body::cylinder(lineAlong({x, y, bottom}, {0, 0, top - bottom}), 1, approx);
 }
 
+/// Runs an operation near contact that must give `result` as a sound body of this volume. Returns whether it ran.
+bool givesSoundBody(auto operation, const Body& result, double volume, double slack) {
+    const ErrorCode code = codeThrownBy(operation);
+    EXPECT_EQ(code, eOk);
+    if (code != eOk) return false;
+    EXPECT_EQ(structuralFault(result), "");
+    EXPECT_TRUE(result.isValid(1));
+    EXPECT_NEAR(enclosedVolume(result), volume, slack);
+    return true;
+}
+
 /// Of volume 1.5, with its tip at (1, 1, 1).
 Body spinningTop() { return Body::tetrahedron({1, 1, 1}, {0, 0, 2}, {0, 3, 2}, {3, 0, 2}); }
 
@@ -414,10 +425,7 @@ TEST(Boolean, PiecesBetweenNearlyFlushFacesTakeSoundSides) {
         };
         const double exact = enclosedVolume(combined(0));
         Body result;
-        EXPECT_EQ(codeThrownBy([&] { result = combined(each.turn * gEpsAbs); }), eOk);
-        EXPECT_EQ(structuralFault(result), "");
-        EXPECT_TRUE(result.isValid(1));
-        EXPECT_NEAR(enclosedVolume(result), exact, 1e-4);
+        givesSoundBody([&] { result = combined(each.turn * gEpsAbs); }, result, exact, 1e-4);
     }
     // A section whose cutting plane is nearly flush with a face of the cube.
     Body cube =
@@ -461,12 +469,8 @@ TEST(Boolean, TwistedCoaxialCylindersShareTheirCorners) {
                                                           : common;
         const double slack = settling(still, turned);
         Body result;
-        const ErrorCode code = codeThrownBy([&] { result = still.boolOper(turned, each.type, true, nullptr, false); });
-        EXPECT_EQ(code, eOk);
-        if (code != eOk) continue;
-        EXPECT_EQ(structuralFault(result), "");
-        EXPECT_TRUE(result.isValid(1));
-        EXPECT_NEAR(enclosedVolume(result), volume, slack);
+        givesSoundBody([&] { result = still.boolOper(turned, each.type, true, nullptr, false); }, result, volume,
+                       slack);
     }
 }
 
@@ -607,12 +611,7 @@ TEST(Boolean, OpeningsCutAtRoundedCoordinatesLeaveSoundFaces) {
             const Body cutter = opening.body();
             const double slack = settling(body, cutter);
             const double expected = enclosedVolume(body) - enclosedVolume(body.copy() * cutter.copy());
-            const ErrorCode code = codeThrownBy([&] { body -= cutter; });
-            EXPECT_EQ(code, eOk);
-            if (code != eOk) break;
-            EXPECT_EQ(structuralFault(body), "");
-            EXPECT_TRUE(body.isValid(1));
-            EXPECT_NEAR(enclosedVolume(body), expected, slack);
+            if (!givesSoundBody([&] { body -= cutter; }, body, expected, slack)) break;
         }
     }
 }
@@ -644,13 +643,8 @@ TEST(Boolean, ABallSunkIntoASlabByLessThanTheToleranceLeavesNoTinyFaces) {
             SCOPED_TRACE(operation.type);
             Body result;
             Body other = ball();
-            const ErrorCode code =
-                codeThrownBy([&] { result = slab().boolOper(other, operation.type, true, nullptr, false); });
-            EXPECT_EQ(code, eOk);
-            if (code != eOk) continue;
-            EXPECT_EQ(structuralFault(result), "");
-            EXPECT_TRUE(result.isValid(1));
-            EXPECT_NEAR(enclosedVolume(result), operation.volume, slack);
+            givesSoundBody([&] { result = slab().boolOper(other, operation.type, true, nullptr, false); }, result,
+                           operation.volume, slack);
         }
     }
 }
@@ -720,12 +714,7 @@ TEST(Boolean, BoxesSideBySideMeetOnceAlongAnEdgeThatANeighbourHasTaken) {
                                                          : volumeA - common;
         Body result;
         Body a = each.secondFirst ? second() : first(), b = each.secondFirst ? first() : second();
-        const ErrorCode code = codeThrownBy([&] { result = a.boolOper(b, each.type, true, nullptr, false); });
-        EXPECT_EQ(code, eOk);
-        if (code != eOk) continue;
-        EXPECT_EQ(structuralFault(result), "");
-        EXPECT_TRUE(result.isValid(1));
-        EXPECT_NEAR(enclosedVolume(result), volume, slack);
+        givesSoundBody([&] { result = a.boolOper(b, each.type, true, nullptr, false); }, result, volume, slack);
     }
 }
 
