@@ -264,14 +264,17 @@ void CrossingLine::countRemoval(const Edge* edge) {
 // other face's loop comes onto the line there, at a corner or through an edge that passes close by, the other pairs of
 // faces about those two edges will put their common vertex; so must this pair.
 void CrossingLine::fuseCrossingsAlongEdges() {
-    for (std::size_t i = 0; i < order_.size(); ++i) {
-        for (const int k : {0, 1}) {
+    for (std::size_t i = 0; i < order_.size();) {
+        const auto fusedInto = [&](int k) {
             const std::size_t target = crossingOnEdgesOf(i, k);
-            if (target == order_.size()) continue;
+            if (target == order_.size()) return false;
             order_[target]->half[k] = order_[i]->half[k];
-            order_.erase(order_.begin() + static_cast<std::ptrdiff_t>(i--));
-            break;
-        }
+            return true;
+        };
+        if (fusedInto(0) || fusedInto(1))
+            order_.erase(order_.begin() + static_cast<std::ptrdiff_t>(i));
+        else
+            ++i;
     }
 }
 
@@ -290,14 +293,15 @@ std::size_t CrossingLine::crossingOnEdgesOf(std::size_t crossing, int k) const {
     };
     std::size_t found = order_.size();
     double nearest = kMaxReal;
-    for (const std::size_t step : {std::size_t(-1), std::size_t(1)}) {
-        for (std::size_t at = crossing + step; at < order_.size(); at += step) {
-            const CrossingPoint& other = *order_[at];
+    const auto count = static_cast<std::ptrdiff_t>(order_.size());
+    for (const std::ptrdiff_t step : {-1, 1}) {
+        for (auto at = static_cast<std::ptrdiff_t>(crossing) + step; 0 <= at && at < count; at += step) {
+            const CrossingPoint& other = *order_[static_cast<std::size_t>(at)];
             if (other.half[k].present) break;
             if (!other.half[1 - k].present || !liesOnEdges(other.point)) continue;
             if (const double gap = other.point.distSqrd(point.point); gap < nearest) {
                 nearest = gap;
-                found = at;
+                found = static_cast<std::size_t>(at);
             }
             break;
         }
