@@ -100,11 +100,25 @@ void BooleanAlgorithm::closeFolds() {
 }
 
 /// Also splits those edges of face k that lie on the line, wherever the other face has a crossing.
+///
+/// Where the faces meet flat, the band within the tolerance of both planes is many tolerances wide, and a run of sides
+/// along which face k touches the other plane may lie across their line as much as along it, so that the order of its
+/// ends along the line tells nothing of the way it runs. Between those ends the line is on the face's boundary either
+/// way. So where their order would take the parity out of range, the run counts as running the other way: the step at
+/// each of its two ends turns round.
 void BooleanAlgorithm::sumParities(int k) {
     CrossingPoint* previous = nullptr;
     int parity = 0;
+    bool isRunTurned = false;
     for (CrossingPoint* point : line_.points()) {
         CrossingHalf& half = point->half[k];
+        if (half.onlyEndsTouchingRun()) {
+            const int next = parity + half.parityDelta;
+            if (isRunTurned || next < 0 || next > 2) {
+                half.parityDelta = -half.parityDelta;
+                isRunTurned = !isRunTurned;
+            }
+        }
         half.parity = parity += half.parityDelta;
         throwUnless(half.hasSoundParity(), eParityOutOfRange);
         if (previous && previous->half[k].inPlaneEdges.first() && !half.present)
