@@ -575,7 +575,7 @@ TEST(NearContactCampaign, ChangesAwayFromTheCutAreChecked) {
 
 // Two faces at a sine near 1e-6 where one of them touches the other's plane along a run of sides that lies across
 // their line: the order of the run's ends along the line took the parity out of range.
-TEST(NearContactCampaign, TouchingRunsOfFlatFacesCountEitherWay) {
+TEST(NearContactCampaign, TouchingRunsAcrossTheLineOfFlatFaces) {
     const auto expectRight = [](const std::function<Outcome(Random&)>& runCase, std::initializer_list<int> seeds) {
         for (const int seed : seeds) {
             SCOPED_TRACE("seed " + std::to_string(seed));
