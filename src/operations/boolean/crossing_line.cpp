@@ -216,6 +216,8 @@ bool CrossingLine::computeVertexSigns(const FacePair& pair) {
     int edgeCount = 0;
     for (const int k : {0, 1}) edgeCount += findCrossings(pair[k], SideOfPlane(pair[k], pair[1 - k]), crossings_[k]);
     throwUnless(edgeCount <= kMostEdgesInFacePair, eFacePairTooLarge);
+    if (meetFlat(m, n))
+        for (const int k : {0, 1}) markTouchingRuns(crossings_[k]);
     return !crossings_[0].empty() && !crossings_[1].empty();
 }
 
@@ -244,6 +246,22 @@ int CrossingLine::findCrossings(const Face* face, const SideOfPlane& side, std::
     const LoopRuns& runs = longLoops_.try_emplace(face, face).first->second;
     runs.forEachNear(side.plane(), scan);
     return runs.edgeCount();
+}
+
+void CrossingLine::markTouchingRuns(std::vector<LoopCrossing>& crossings) {
+    std::unordered_map<const Edge*, LoopCrossing*> atCorner;
+    for (LoopCrossing& crossing : crossings)
+        if (crossing.isAtVertex()) atCorner.emplace(crossing.edge, &crossing);
+    for (LoopCrossing& start : crossings) {
+        if (!start.isAtVertex() || start.signBefore == 0 || start.signAfter != 0) continue;
+        LoopCrossing* end = &start;
+        for (std::size_t steps = 0; end && end->signAfter == 0 && steps < atCorner.size(); ++steps) {
+            const auto next = atCorner.find(end->edge->next());
+            end = next == atCorner.end() ? nullptr : next->second;
+        }
+        if (end && end->signBefore == 0 && end->signAfter == start.signBefore)
+            start.endsTouchingRun = end->endsTouchingRun = true;
+    }
 }
 
 bool CrossingLine::areParallel(const Face* a, const Face* b) const {
@@ -369,6 +387,7 @@ ErrorCode CrossingLine::enter(const LoopCrossing& crossing, int k, CrossingPoint
     Edge* const edge = crossing.edge;
 
     half.present = true;
+    half.touchingRunEnds += crossing.endsTouchingRun;
     if (crossing.isAtVertex())
         check(++half.vertexEdgeCount <= kMostEdgesAtVertex, eTooManyVertexEdges);
     else

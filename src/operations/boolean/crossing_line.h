@@ -26,6 +26,9 @@ struct LoopCrossing {
     Edge* edge;
     double parameter;           ///< along the edge; 0 is its start vertex
     int signBefore, signAfter;  ///< the sides of the plane on which the neighbouring vertices lie; 0 is on it
+    /// Where the faces meet flat: the loop comes onto the plane here, or leaves it, at one end of a run of sides that
+    /// it reaches from one side of the plane and leaves to the same side.
+    bool endsTouchingRun = false;
 
     bool isAtVertex() const { return parameter == 0; }
 };
@@ -55,9 +58,12 @@ struct CrossingHalf {
     int vertexEdgeCount = 0;    ///< how many start at the point
     int parityDelta = 0;
     int parity = 0;  ///< from here to the next point
+    int touchingRunEnds = 0;
     bool present = false;
 
     bool hasSoundParity() const { return 0 <= parity && parity <= 2; }
+    /// Whether all that the face does here is to come onto a touching run or leave it.
+    bool onlyEndsTouchingRun() const { return touchingRunEnds == 1 && vertexEdgeCount == 1 && !splitEdges.first(); }
 };
 
 struct CrossingPoint {
@@ -115,6 +121,7 @@ private:
 
     bool computeVertexSigns(const FacePair& pair);
     int findCrossings(const Face* face, const SideOfPlane& side, std::vector<LoopCrossing>& found);
+    static void markTouchingRuns(std::vector<LoopCrossing>& crossings);
     void clearCrossings();
     void intersectionAxis(const FacePair& pair);
     std::size_t crossingOnEdgesOf(std::size_t crossing, int k) const;

@@ -100,11 +100,24 @@ void BooleanAlgorithm::closeFolds() {
 }
 
 /// Also splits those edges of face k that lie on the line, wherever the other face has a crossing.
+///
+/// Where the faces meet flat, the band within the tolerance of both planes is many tolerances wide, and a run of sides
+/// along which face k touches the other plane may lie across their line rather than along it. Its ends then come in an
+/// order that the side of the face forbids, and the parity would go out of range at the first. Such a run meets the
+/// line in one place, as a corner that touches it would: neither end steps onto the boundary.
 void BooleanAlgorithm::sumParities(int k) {
     CrossingPoint* previous = nullptr;
     int parity = 0;
+    bool isRunAcross = false;
     for (CrossingPoint* point : line_.points()) {
         CrossingHalf& half = point->half[k];
+        if (half.onlyEndsTouchingRun()) {
+            const int next = parity + half.parityDelta;
+            if (isRunAcross || next < 0 || next > 2) {
+                half.parityDelta = 0;
+                isRunAcross = !isRunAcross;
+            }
+        }
         half.parity = parity += half.parityDelta;
         throwUnless(half.hasSoundParity(), eParityOutOfRange);
         if (previous && previous->half[k].inPlaneEdges.first() && !half.present)

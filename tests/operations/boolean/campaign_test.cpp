@@ -573,6 +573,29 @@ TEST(NearContactCampaign, ChangesAwayFromTheCutAreChecked) {
     expectNoneHandedOut(slantedFaces, {35659, 51503});
 }
 
+// Two faces at a sine near 1e-6 where one of them touches the other's plane along a run of sides that lies across
+// their line: the order of the run's ends along the line took the parity out of range.
+TEST(NearContactCampaign, TouchingRunsAcrossTheLineOfFlatFaces) {
+    const auto expectRight = [](const std::function<Outcome(Random&)>& runCase, std::initializer_list<int> seeds) {
+        for (const int seed : seeds) {
+            SCOPED_TRACE("seed " + std::to_string(seed));
+            Random random(seed);
+            std::srand(seed);
+            Outcome outcome = kWrong;
+            EXPECT_THROWS_CODE(eOk, outcome = runCase(random));
+            EXPECT_EQ(outcome, kRight);
+        }
+    };
+    expectRight([](Random& random) { return nudgedGridSolids(random, 0.1, 100); }, {562, 2847, 3480, 3886, 4159});
+    expectRight(
+        [](Random& random) {
+            Buckets buckets;
+            return cutOpenings(random, buckets);
+        },
+        {744, 1657, 2402});
+    expectRight(slantedFaces, {11928});
+}
+
 // ---- Sections and interference
 
 TEST(SectionCampaign, AlongTheGrid) {
