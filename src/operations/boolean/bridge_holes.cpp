@@ -7,27 +7,45 @@
 namespace Trivolex {
 namespace {
 
-/// One half-edge of each new pair in the face, the newest first. Pairs that have been split since they were made
-/// become loops of two again.
-std::vector<Edge*> pairUpNewEdges(const Face* face) {
-    std::vector<Edge*> pairs;
-    for (Edge* edge : newEdgesOf(face)) {
-        Edge* const twin = edge->getPartnerBridgeEdge();
-        throwUnless(twin && isNew(twin) && twin->getPartnerBridgeEdge() == edge, eNewEdgeWithoutTwin);
-        link(edge, twin);
-        if (twin->isFlagOn(kEdgePaired)) continue;
-        edge->setFlagOn(kEdgePaired);
-        pairs.push_back(edge);
-    }
-    return pairs;
-}
-
 /// The other half-edge of the new pair in the face, which runs back along this one. Once old edges have joined the
 /// ring of a pair, it need not be the first partner in the face.
 Edge* twinOf(const Edge* edge) {
     return firstOf(partnersOf(edge), [edge](const Edge* partner) {
         return partner->face() == edge->face() && isNew(partner) && partner->vertex() == endOf(edge);
     });
+}
+
+/// Whether the ring of a new half-edge holds an old half-edge of the same face between the same two corners. A
+/// neighbour's new pair along a stretch of an old edge becomes one with that edge; where this face's new pair shares
+/// the neighbour's ring, the old edge of this face along the same stretch then comes into the ring too.
+bool isBesideOwnOldEdge(const Edge* edge) {
+    return firstOf(partnersOf(edge), [edge](const Edge* partner) {
+        return partner->face() == edge->face() && !isNew(partner) &&
+               ((partner->vertex() == edge->vertex() && endOf(partner) == endOf(edge)) ||
+                (partner->vertex() == endOf(edge) && endOf(partner) == edge->vertex()));
+    });
+}
+
+/// One half-edge of each new pair in the face, the newest first. Pairs that have been split since they were made
+/// become loops of two again. Sets `holdsDoubles` where a pair lies beside an old edge of the face in one ring, which
+/// only the merge of doubled edges can sort out.
+std::vector<Edge*> pairUpNewEdges(const Face* face, bool& holdsDoubles) {
+    std::vector<Edge*> pairs;
+    for (Edge* edge : newEdgesOf(face)) {
+        Edge* twin = edge->getPartnerBridgeEdge();
+        if (!(twin && isNew(twin) && twin->getPartnerBridgeEdge() == edge) && isBesideOwnOldEdge(edge)) {
+            twin = twinOf(edge);
+            throwUnless(twin && twinOf(twin) == edge, eNewEdgeWithoutTwin);
+            holdsDoubles = true;
+        } else {
+            throwUnless(twin && isNew(twin) && twin->getPartnerBridgeEdge() == edge, eNewEdgeWithoutTwin);
+        }
+        link(edge, twin);
+        if (twin->isFlagOn(kEdgePaired)) continue;
+        edge->setFlagOn(kEdgePaired);
+        pairs.push_back(edge);
+    }
+    return pairs;
 }
 
 /// The links of some half-edges, to be put back as they were.
@@ -220,7 +238,14 @@ void BooleanAlgorithm::completeLoops(Face* face) {
     const bool isTouched = touching != touchingVertices_.end();
     if (face->isFlagOff(kFaceCut) && !isTouched) return;
 
-    std::vector<Edge*> newEdges = pairUpNewEdges(face);
+    bool holdsDoubles = false;
+    std::vector<Edge*> newEdges = pairUpNewEdges(face, holdsDoubles);
+    if (holdsDoubles) {
+        // Every pair that shares a ring with an old edge of the face must go, or later walks would take that old edge
+        // for the pair's other half.
+        mergeDoubledEdges(face, newEdges);
+        throwUnless(std::ranges::none_of(newEdges, isBesideOwnOldEdge), eNewEdgeWithoutTwin);
+    }
     corners_.reset(face);
     SavedLinks before;
     const bool mayBeDoubled = std::ranges::any_of(
