@@ -573,6 +573,21 @@ TEST(NearContactCampaign, ChangesAwayFromTheCutAreChecked) {
     expectNoneHandedOut(slantedFaces, {35659, 51503});
 }
 
+// Walls that once threw: a cut had split an edge within the tolerance of its end, so that the next made the two corners
+// one and the edge shrank to a point; a face's new pair came into one ring with its own old edge between the same two
+// corners; a new edge along an old one closed a fin that nothing could give a side. Each must now come out right.
+TEST(ImportedCoordinatesCampaign, CornersWithinTheToleranceOfEachOther) {
+    for (const int seed : {3535, 4888, 566, 853, 519, 623}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Random random(seed);
+        std::srand(seed);
+        Buckets buckets;
+        Outcome outcome = kWrong;
+        EXPECT_THROWS_CODE(eOk, outcome = cutOpenings(random, buckets));
+        EXPECT_EQ(outcome, kRight);
+    }
+}
+
 // ---- Sections and interference
 
 TEST(SectionCampaign, AlongTheGrid) {
