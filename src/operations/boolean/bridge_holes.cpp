@@ -26,6 +26,44 @@ bool isBesideOwnOldEdge(const Edge* edge) {
     });
 }
 
+/// Whether another new half-edge of the face runs the same way between the same two corners, in the same ring.
+bool isRepeated(const Edge* edge) {
+    return firstOf(partnersOf(edge), [edge](const Edge* partner) {
+        return partner->face() == edge->face() && isNew(partner) && partner->vertex() == edge->vertex() &&
+               endOf(partner) == endOf(edge);
+    });
+}
+
+/// Two faces of the other operand about one of its old edges may each lay a new edge in this face between the same two
+/// corners. Once the doubled edges of those faces are made one with that old edge, both pairs share its ring, and they
+/// are one edge: all but the first of them go.
+void dropRepeatedPairs(Face* face) {
+    std::vector<Edge*> dropping;
+    const auto isDropping = [&dropping](const Edge* edge) {
+        return std::ranges::find(dropping, edge) != dropping.end();
+    };
+    for (Edge* edge : newEdgesOf(face)) {
+        if (isDropping(edge)) continue;
+        for (Edge* partner : partnersOf(edge))
+            if (partner->face() == face && isNew(partner) && partner->vertex() == edge->vertex() &&
+                endOf(partner) == endOf(edge) && !isDropping(partner))
+                dropping.push_back(partner);
+    }
+    // Only whole pairs go, each a loop of its own, so that nothing that stays is linked to them.
+    if (!std::ranges::all_of(dropping, [&](const Edge* edge) {
+            return edge->next() == edge->prev() && isDropping(edge->next()) && edge->next()->next() == edge;
+        }))
+        return;
+    std::vector<Edge*> chain = snapshot(newEdgesOf(face));
+    std::erase_if(chain, isDropping);
+    face->id.clear();
+    for (auto at = chain.rbegin(); at != chain.rend(); ++at) chainToFace(*at);
+    for (Edge* edge : dropping) {
+        edge->removePartner();
+        delete edge;
+    }
+}
+
 /// One half-edge of each new pair in the face, the newest first. Pairs that have been split since they were made
 /// become loops of two again. Sets `holdsDoubles` where a pair lies beside an old edge of the face in one ring, which
 /// only the merge of doubled edges can sort out.
@@ -238,6 +276,7 @@ void BooleanAlgorithm::completeLoops(Face* face) {
     const bool isTouched = touching != touchingVertices_.end();
     if (face->isFlagOff(kFaceCut) && !isTouched) return;
 
+    if (firstOf(newEdgesOf(face), isRepeated)) dropRepeatedPairs(face);
     bool holdsDoubles = false;
     std::vector<Edge*> newEdges = pairUpNewEdges(face, holdsDoubles);
     if (holdsDoubles) {
