@@ -86,6 +86,17 @@ std::vector<Edge*> pairUpNewEdges(const Face* face, bool& holdsDoubles) {
     return pairs;
 }
 
+/// Whether the pair of this linked new half-edge makes a loop of two with an old half-edge of the face that is on the
+/// intersection already: it doubles that edge between the same two corners.
+bool closesOnCutEdge(const Edge* edge) {
+    const auto closes = [](const Edge* half) {
+        const Edge* const next = half->next();
+        return next->next() == half && !isNew(next) && isOnIntersection(next);
+    };
+    const Edge* const twin = twinOf(edge);
+    return closes(edge) || (twin && closes(twin));
+}
+
 /// The links of some half-edges, to be put back as they were.
 class SavedLinks {
 public:
@@ -296,13 +307,18 @@ void BooleanAlgorithm::completeLoops(Face* face) {
             before.save(edge->next());
         }
     }
-    bool mayFloat = false;
+    bool mayFloat = false, hasFailed = false;
     try {
         mayFloat = linkInNewEdges(newEdges);
     } catch (ErrorCode code) {
         if (code != eEdgeInTwoLoops || !mayBeDoubled) throw;
+        hasFailed = true;
+    }
+    // A new edge beside an old one that is on the intersection already may also find a corner to go into, and then
+    // closes on the old edge as a fin of no area.
+    if (hasFailed || (mayBeDoubled && std::ranges::any_of(newEdges, closesOnCutEdge))) {
         before.restore();
-        throwUnless(mergeDoubledEdges(face, newEdges), code);
+        throwUnless(mergeDoubledEdges(face, newEdges) || !hasFailed, eEdgeInTwoLoops);
         mayFloat = linkInNewEdges(newEdges);
     }
     if (mayFloat || isTouched) bridgeHoles(face, isTouched ? touching->second : std::span<Vertex* const>());
