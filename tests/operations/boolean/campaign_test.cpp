@@ -576,9 +576,9 @@ TEST(NearContactCampaign, ChangesAwayFromTheCutAreChecked) {
 // Walls that once threw: a cut had split an edge within the tolerance of its end, so that the next made the two corners
 // one and the edge shrank to a point; a face's new pair came into one ring with its own old edge between the same two
 // corners, or with another new pair of its own there; a new edge along an old one closed a fin that nothing could give
-// a side. Each must now come out right.
+// a side, or one of no area beside an edge that was on the intersection already. Each must now come out right.
 TEST(ImportedCoordinatesCampaign, CornersWithinTheToleranceOfEachOther) {
-    for (const int seed : {3535, 4888, 566, 853, 3438, 3514, 519, 623}) {
+    for (const int seed : {3535, 4888, 566, 853, 3438, 3514, 519, 623, 307, 2377}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         Random random(seed);
         std::srand(seed);
