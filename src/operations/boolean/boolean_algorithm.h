@@ -56,6 +56,7 @@ private:
     void cutAlongLine(const FacePair& pair);
     void addCrossing(const LoopCrossing& crossing, int k);
     void fuseStartInto(const Edge* edge, Vertex* vertex);
+    void dropShrunkEdges();
     void closeFolds();
     void sumParities(int k);
     void splitInPlaneEdges(CrossingPoint& previous, CrossingPoint& point, int k);
@@ -115,6 +116,7 @@ private:
     CrossingLine line_;
     std::unordered_map<const Face*, std::vector<Vertex*>> touchingVertices_;  // those that rest on a face's inside
     std::vector<Edge*> mayFoldAt_;  // of this face pair: half-edges that start where their loop may now pass twice
+    std::vector<Edge*> shrunk_;     // of this face pair: half-edges whose ends a fusion has made one vertex
     FaceCorners corners_;
 
     std::vector<Face*> faceRing_;  // both lists of near faces in one

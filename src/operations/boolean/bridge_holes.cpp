@@ -7,13 +7,77 @@
 namespace Trivolex {
 namespace {
 
+/// The other half-edge of the new pair in the face, which runs back along this one. Once old edges have joined the
+/// ring of a pair, it need not be the first partner in the face.
+Edge* twinOf(const Edge* edge) {
+    return firstOf(partnersOf(edge), [edge](const Edge* partner) {
+        return partner->face() == edge->face() && isNew(partner) && partner->vertex() == endOf(edge);
+    });
+}
+
+/// Whether the ring of a new half-edge holds an old half-edge of the same face between the same two corners. A
+/// neighbour's new pair along a stretch of an old edge becomes one with that edge; where this face's new pair shares
+/// the neighbour's ring, the old edge of this face along the same stretch then comes into the ring too.
+bool isBesideOwnOldEdge(const Edge* edge) {
+    return firstOf(partnersOf(edge), [edge](const Edge* partner) {
+        return partner->face() == edge->face() && !isNew(partner) &&
+               ((partner->vertex() == edge->vertex() && endOf(partner) == endOf(edge)) ||
+                (partner->vertex() == endOf(edge) && endOf(partner) == edge->vertex()));
+    });
+}
+
+/// Whether another new half-edge of the face runs the same way between the same two corners, in the same ring.
+bool isRepeated(const Edge* edge) {
+    return firstOf(partnersOf(edge), [edge](const Edge* partner) {
+        return partner->face() == edge->face() && isNew(partner) && partner->vertex() == edge->vertex() &&
+               endOf(partner) == endOf(edge);
+    });
+}
+
+/// Two faces of the other operand about one of its old edges may each lay a new edge in this face between the same two
+/// corners. Once the doubled edges of those faces are made one with that old edge, both pairs share its ring, and they
+/// are one edge: all but the first of them go.
+void dropRepeatedPairs(Face* face) {
+    std::vector<Edge*> dropping;
+    const auto isDropping = [&dropping](const Edge* edge) {
+        return std::ranges::find(dropping, edge) != dropping.end();
+    };
+    for (Edge* edge : newEdgesOf(face)) {
+        if (isDropping(edge)) continue;
+        for (Edge* partner : partnersOf(edge))
+            if (partner->face() == face && isNew(partner) && partner->vertex() == edge->vertex() &&
+                endOf(partner) == endOf(edge) && !isDropping(partner))
+                dropping.push_back(partner);
+    }
+    // Only whole pairs go, each a loop of its own, so that nothing that stays is linked to them.
+    if (!std::ranges::all_of(dropping, [&](const Edge* edge) {
+            return edge->next() == edge->prev() && isDropping(edge->next()) && edge->next()->next() == edge;
+        }))
+        return;
+    std::vector<Edge*> chain = snapshot(newEdgesOf(face));
+    std::erase_if(chain, isDropping);
+    face->id.clear();
+    for (auto at = chain.rbegin(); at != chain.rend(); ++at) chainToFace(*at);
+    for (Edge* edge : dropping) {
+        edge->removePartner();
+        delete edge;
+    }
+}
+
 /// One half-edge of each new pair in the face, the newest first. Pairs that have been split since they were made
-/// become loops of two again.
-std::vector<Edge*> pairUpNewEdges(const Face* face) {
+/// become loops of two again. Sets `holdsDoubles` where a pair lies beside an old edge of the face in one ring, which
+/// only the merge of doubled edges can sort out.
+std::vector<Edge*> pairUpNewEdges(const Face* face, bool& holdsDoubles) {
     std::vector<Edge*> pairs;
     for (Edge* edge : newEdgesOf(face)) {
-        Edge* const twin = edge->getPartnerBridgeEdge();
-        throwUnless(twin && isNew(twin) && twin->getPartnerBridgeEdge() == edge, eNewEdgeWithoutTwin);
+        Edge* twin = edge->getPartnerBridgeEdge();
+        if (!(twin && isNew(twin) && twin->getPartnerBridgeEdge() == edge) && isBesideOwnOldEdge(edge)) {
+            twin = twinOf(edge);
+            throwUnless(twin && twinOf(twin) == edge, eNewEdgeWithoutTwin);
+            holdsDoubles = true;
+        } else {
+            throwUnless(twin && isNew(twin) && twin->getPartnerBridgeEdge() == edge, eNewEdgeWithoutTwin);
+        }
         link(edge, twin);
         if (twin->isFlagOn(kEdgePaired)) continue;
         edge->setFlagOn(kEdgePaired);
@@ -22,12 +86,15 @@ std::vector<Edge*> pairUpNewEdges(const Face* face) {
     return pairs;
 }
 
-/// The other half-edge of the new pair in the face, which runs back along this one. Once old edges have joined the
-/// ring of a pair, it need not be the first partner in the face.
-Edge* twinOf(const Edge* edge) {
-    return firstOf(partnersOf(edge), [edge](const Edge* partner) {
-        return partner->face() == edge->face() && isNew(partner) && partner->vertex() == endOf(edge);
-    });
+/// Whether the pair of this linked new half-edge makes a loop of two with an old half-edge of the face that is on the
+/// intersection already: it doubles that edge between the same two corners.
+bool closesOnCutEdge(const Edge* edge) {
+    const auto closes = [](const Edge* half) {
+        const Edge* const next = half->next();
+        return next->next() == half && !isNew(next) && isOnIntersection(next);
+    };
+    const Edge* const twin = twinOf(edge);
+    return closes(edge) || (twin && closes(twin));
 }
 
 /// The links of some half-edges, to be put back as they were.
@@ -220,7 +287,15 @@ void BooleanAlgorithm::completeLoops(Face* face) {
     const bool isTouched = touching != touchingVertices_.end();
     if (face->isFlagOff(kFaceCut) && !isTouched) return;
 
-    std::vector<Edge*> newEdges = pairUpNewEdges(face);
+    if (firstOf(newEdgesOf(face), isRepeated)) dropRepeatedPairs(face);
+    bool holdsDoubles = false;
+    std::vector<Edge*> newEdges = pairUpNewEdges(face, holdsDoubles);
+    if (holdsDoubles) {
+        // Every pair that shares a ring with an old edge of the face must go, or later walks would take that old edge
+        // for the pair's other half.
+        mergeDoubledEdges(face, newEdges);
+        throwUnless(std::ranges::none_of(newEdges, isBesideOwnOldEdge), eNewEdgeWithoutTwin);
+    }
     corners_.reset(face);
     SavedLinks before;
     const bool mayBeDoubled = std::ranges::any_of(
@@ -232,13 +307,18 @@ void BooleanAlgorithm::completeLoops(Face* face) {
             before.save(edge->next());
         }
     }
-    bool mayFloat = false;
+    bool mayFloat = false, hasFailed = false;
     try {
         mayFloat = linkInNewEdges(newEdges);
     } catch (ErrorCode code) {
         if (code != eEdgeInTwoLoops || !mayBeDoubled) throw;
+        hasFailed = true;
+    }
+    // A new edge beside an old one that is on the intersection already may also find a corner to go into, and then
+    // closes on the old edge as a fin of no area.
+    if (hasFailed || (mayBeDoubled && std::ranges::any_of(newEdges, closesOnCutEdge))) {
         before.restore();
-        throwUnless(mergeDoubledEdges(face, newEdges), code);
+        throwUnless(mergeDoubledEdges(face, newEdges) || !hasFailed, eEdgeInTwoLoops);
         mayFloat = linkInNewEdges(newEdges);
     }
     if (mayFloat || isTouched) bridgeHoles(face, isTouched ? touching->second : std::span<Vertex* const>());

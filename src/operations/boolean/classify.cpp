@@ -277,9 +277,9 @@ Flags BooleanAlgorithm::sideOfPiece(const Edge* start) {
         if (isOnIntersection(edge)) continue;
         if (const Flags side = classifyPoint(testPointOf(edge), 1 - operandOf(edge->face()))) firm += {side, true};
     }
-    // Where loose evidence alone is left, and it disagrees, a point well inside the piece still tells; else the piece
-    // waits for a neighbour.
-    if (!firm.sides && !std::has_single_bit(loose.sides) && loose.sides) {
+    // Where loose evidence alone is left, and it disagrees, or there is none, a point well inside the piece still
+    // tells; else the piece waits for a neighbour.
+    if (!firm.sides && !std::has_single_bit(loose.sides)) {
         if (const std::optional<Point3d> inner = innerPointOf(start))
             if (const Flags side = classifyPoint(*inner, 1 - operandOf(start->face()))) return side;
         return 0;
@@ -290,7 +290,6 @@ Flags BooleanAlgorithm::sideOfPiece(const Edge* start) {
         std::has_single_bit(on) && std::has_single_bit(off) && sameFate(start->face(), on, off))
         return off;
     const Flags sides = firm.sides ? firm.sides : loose.sides;
-    throwUnless(sides != 0, eNoPartnerInOtherOperand);
     throwUnless(std::has_single_bit(sides), ePieceOnTwoSides);
     return sides;
 }

@@ -20,6 +20,11 @@ bool canCloseUncutFold(const Edge* out) {
     return isUncut(out) && isUncut(out->next()) && canCloseFold(out);
 }
 
+/// Whether the loop of the face has more than this many half-edges.
+bool isLongerThan(const Face* face, int length) {
+    return firstOf(loopOf(face), [&length](const Edge*) { return length-- == 0; }) != nullptr;
+}
+
 bool joins(const Edge* edge, const Vertex* a, const Vertex* b) {
     return (edge->vertex() == a && endOf(edge) == b) || (edge->vertex() == b && endOf(edge) == a);
 }
@@ -30,6 +35,7 @@ void BooleanAlgorithm::intersectFaces(const FacePair& pair) {
     if (line_.trace(pair, [this](const LoopCrossing& crossing, int k) { addCrossing(crossing, k); }))
         cutAlongLine(pair);
     // Vertices may have been fused before it became clear that the faces do not meet.
+    dropShrunkEdges();
     closeFolds();
 }
 
@@ -74,6 +80,35 @@ void BooleanAlgorithm::fuseStartInto(const Edge* edge, Vertex* vertex) {
     }
     for (int i = 0, count = around.length(); i < count; ++i) mayFoldAt_.push_back(static_cast<Edge*>(around[i]));
     for (auto& [face, touching] : touchingVertices_) std::ranges::replace(touching, old, vertex);
+    for (Edge* moved : moving)
+        if (endOf(moved) == vertex) shrunk_.push_back(moved);
+}
+
+/// Where an edge joined the two vertices that a fusion made one, as where an earlier cut split an edge within the
+/// tolerance of its end, the edge has shrunk to a point, and its loops would pass that vertex twice with no direction
+/// between. Its half-edges go where the edge is old and uncut and every face about it keeps three corners; otherwise
+/// they stay, for the checks further on to find.
+void BooleanAlgorithm::dropShrunkEdges() {
+    std::vector<Edge*> dropping;
+    const auto isDropping = [&dropping](const Edge* edge) {
+        return std::ranges::find(dropping, edge) != dropping.end();
+    };
+    const auto canDrop = [](const Edge* member) {
+        return member->vertex() == endOf(member) && !isNew(member) && !isOnIntersection(member) &&
+               isLongerThan(member->face(), 3);
+    };
+    for (Edge* edge : shrunk_) {
+        if (isDropping(edge) || !std::ranges::all_of(ringOf(edge), canDrop)) continue;
+        for (Edge* member : ringOf(edge)) dropping.push_back(member);
+    }
+    shrunk_.clear();
+    std::erase_if(mayFoldAt_, isDropping);
+    for (Edge* edge : dropping) {
+        line_.countRemoval(edge);
+        noteReshaped(edge->face());
+        edge->remove();
+        delete edge;
+    }
 }
 
 /// Where a loop has come to pass one vertex twice with a single corner between, because points on the two sides of

@@ -549,6 +549,28 @@ Outcome cutOpenings(Random& random, Buckets& buckets) {
 
 TEST(ImportedCoordinatesCampaign, OpeningsInWallsAndSlabs) { runCampaign(200, cutOpenings, kMayRarelyThrow); }
 
+namespace {
+
+/// Each seed of the campaign comes out right.
+void expectRight(const std::function<Outcome(Random&)>& runCase, std::initializer_list<int> seeds) {
+    for (const int seed : seeds) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Random random(seed);
+        std::srand(seed);
+        Outcome outcome = kWrong;
+        EXPECT_THROWS_CODE(eOk, outcome = runCase(random));
+        EXPECT_EQ(outcome, kRight);
+    }
+}
+
+/// One case of the imported campaign, without its buckets.
+Outcome cutOpeningsUncounted(Random& random) {
+    Buckets buckets;
+    return cutOpenings(random, buckets);
+}
+
+}  // namespace
+
 // Cases that the check of the result once passed although they came out invalid: a cut that split the side of a face
 // set aside, or a bridge that split an edge far from the cut, left a face warped or crossing itself; two vertices came
 // within the tolerance of each other without meeting; a triangle that the clean-up cut off far from the cut lay back to
@@ -565,35 +587,24 @@ TEST(NearContactCampaign, ChangesAwayFromTheCutAreChecked) {
             EXPECT_EQ(outcome, kRight);
         }
     };
-    const auto openings = [](Random& random) {
-        Buckets buckets;
-        return cutOpenings(random, buckets);
-    };
-    expectNoneHandedOut(openings, {25340, 35600, 52778, 66473, 71706, 97324});
+    expectNoneHandedOut(cutOpeningsUncounted, {25340, 35600, 52778, 66473, 71706, 97324});
     expectNoneHandedOut(slantedFaces, {35659, 51503});
 }
 
 // Two faces at a sine near 1e-6 where one of them touches the other's plane along a run of sides that lies across
 // their line: the order of the run's ends along the line took the parity out of range.
 TEST(NearContactCampaign, TouchingRunsAcrossTheLineOfFlatFaces) {
-    const auto expectRight = [](const std::function<Outcome(Random&)>& runCase, std::initializer_list<int> seeds) {
-        for (const int seed : seeds) {
-            SCOPED_TRACE("seed " + std::to_string(seed));
-            Random random(seed);
-            std::srand(seed);
-            Outcome outcome = kWrong;
-            EXPECT_THROWS_CODE(eOk, outcome = runCase(random));
-            EXPECT_EQ(outcome, kRight);
-        }
-    };
     expectRight([](Random& random) { return nudgedGridSolids(random, 0.1, 100); }, {562, 2847, 3480, 3886, 4159});
-    expectRight(
-        [](Random& random) {
-            Buckets buckets;
-            return cutOpenings(random, buckets);
-        },
-        {744, 1657, 2402});
+    expectRight(cutOpeningsUncounted, {744, 1657, 2402});
     expectRight(slantedFaces, {11928});
+}
+
+// Walls that once threw: a cut had split an edge within the tolerance of its end, so that the next made the two corners
+// one and the edge shrank to a point; a face's new pair came into one ring with its own old edge between the same two
+// corners, or with another new pair of its own there; a new edge along an old one closed a fin that nothing could give
+// a side, or one of no area beside an edge that was on the intersection already. Each must now come out right.
+TEST(ImportedCoordinatesCampaign, CornersWithinTheToleranceOfEachOther) {
+    expectRight(cutOpeningsUncounted, {3535, 4888, 566, 853, 3438, 3514, 519, 623, 307, 2377});
 }
 
 // ---- Sections and interference
