@@ -436,7 +436,7 @@ Outcome boxesSideBySide(Random& random, Buckets& buckets) {
 
 TEST(NearContactCampaign, TwistedCoaxialCylinders) { runCampaign(1000, twistedCylinders, kMayRarelyThrow); }
 
-TEST(NearContactCampaign, BallOnASlab) { runCampaign(1000, ballOnSlab, kMayThrow); }
+TEST(NearContactCampaign, BallOnASlab) { runCampaign(1000, ballOnSlab, kMayRarelyThrow); }
 
 TEST(NearContactCampaign, BoxesSideBySide) { runCampaign(1000, boxesSideBySide, kMayRarelyThrow); }
 
