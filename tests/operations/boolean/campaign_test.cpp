@@ -573,6 +573,29 @@ TEST(NearContactCampaign, ChangesAwayFromTheCutAreChecked) {
     expectNoneHandedOut(slantedFaces, {35659, 51503});
 }
 
+// Cases where a sliver of a face, bounded by intersection edges within the tolerance of each other, lay on faces of the
+// other operand that it meets flat, and also along the steep faces that draw their outline; no neighbour reached it.
+TEST(NearContactCampaign, SliversOnFlushFacesAreDecided) {
+    const auto expectRight = [](const std::function<Outcome(Random&)>& runCase, std::initializer_list<int> seeds) {
+        for (const int seed : seeds) {
+            SCOPED_TRACE("seed " + std::to_string(seed));
+            Random random(seed);
+            std::srand(seed);
+            Outcome outcome = kWrong;
+            EXPECT_THROWS_CODE(eOk, outcome = runCase(random));
+            EXPECT_EQ(outcome, kRight);
+        }
+    };
+    expectRight([](Random& random) { return nudgedGridSolids(random, 0.1, 100); }, {1693, 7021, 16567});
+    expectRight(slantedFaces, {1406, 7496});
+    expectRight(
+        [](Random& random) {
+            Buckets buckets;
+            return cutOpenings(random, buckets);
+        },
+        {14952, 38849});
+}
+
 // ---- Sections and interference
 
 TEST(SectionCampaign, AlongTheGrid) {
