@@ -100,14 +100,21 @@ bool sameFate(const Face* face, Flags side, Flags other) {
 
 /// Where a piece lies against faces of the other operand, it may have been cut off by intersection edges that only the
 /// tolerance put there: within the band where both planes are within gEpsAbs. Such a piece is on those faces if every
-/// one of them meets its face flat, and its corners lie within gEpsAbs of each of their planes. Returns 0 otherwise.
+/// one of them meets its face flat, and its corners lie within gEpsAbs of each of their planes. A sliver, too narrow to
+/// hold a point well inside it, may also have sides along steep faces, those that draw the outline of the flat ones:
+/// it lies within the tolerance of that outline, and those sides tell nothing. Returns 0 otherwise.
 Flags sideAgainstFlatFaces(const Edge* start) {
     const Vector3d& normal = start->face()->plane().normal;
     Flags sides = 0;
+    std::optional<bool> isSliver;
     for (const Edge* edge : loopFrom(start)) {
         if (!isOnIntersection(edge)) continue;
         const Plane& other = nearestFaceOfOtherOperand(edge)->plane();
-        if (!meetFlat(normal, other.normal)) return 0;
+        if (!meetFlat(normal, other.normal)) {
+            if (!isSliver) isSliver = !innerPointOf(start);
+            if (*isSliver) continue;
+            return 0;
+        }
         if (firstOf(loopFrom(start),
                     [&](const Edge* corner) { return std::abs(other.dist(corner->point())) > gEpsAbs; }))
             return 0;

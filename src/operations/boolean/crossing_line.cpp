@@ -147,10 +147,23 @@ private:
         if (!gAdjustEpsAbsInFlatIntersections || std::abs(distance) <= gEpsAbs * kFlatSine) return true;
         if (isWithin(gEpsAbs * std::max((own_.normal * other_.normal).length(), kFlatSine), edge, distance))
             return true;
+        if (!meetFlat(own_.normal, other_.normal) && isCornerOfFlushFace(edge)) return true;
         // Each face around the vertex is cut with the other face on its own, and they must agree, or their cuts do
         // not meet. A steep one puts the vertex on the plane for all of them, as long as this face then only touches
         // the plane there, at one corner or along one run of sides; otherwise its own line decides.
         return touchesOnlyInOnePlace() && isWithin(gEpsAbs * steepestSineAround(edge), edge, distance);
+    }
+
+    /// A face flush with the other face draws no outline of its own: the faces around it draw it, each with the other
+    /// face, through its corners. So each of them that meets the plane at an angle finds those corners on it.
+    bool isCornerOfFlushFace(const Edge* edge) const {
+        Darray around;
+        getAllConnectedEdgesSharingVertex(edge, around);
+        for (int i = 0, count = around.length(); i < count; ++i) {
+            const Face* face = static_cast<const Edge*>(around[i])->face();
+            if (face != face_ && areFlush(face, otherFace_)) return true;
+        }
+        return false;
     }
 
     bool isWithin(double tolerance, const Edge* edge, double distance) const {

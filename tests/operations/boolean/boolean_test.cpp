@@ -649,6 +649,48 @@ TEST(Boolean, ABallSunkIntoASlabByLessThanTheToleranceLeavesNoTinyFaces) {
     }
 }
 
+TEST(Boolean, ABallOnAFacetWithinTheToleranceOfASlabMeetsItAlongTheWholeFacet) {
+    // The ball rests on one of the triangles about its pole, which lies flush with the top of the slab, a little above
+    // or below it. The triangle's neighbours draw its outline on the slab; those across its long sides meet the slab
+    // at an angle so flat that the corners there lie farther from their common line than the tolerance, and yet each
+    // must take the triangle's corners as on the slab, or the outline stays open and the slab's top cannot be sided.
+    const struct {
+        int approx;
+        double height;  // of the triangle over the slab, in tolerances
+    } kCases[] = {{8, 0.2}, {12, 0.2}, {16, 0.2}, {24, 0.2}, {8, -0.6}, {12, -0.6}, {16, -0.6}, {24, -0.6}};
+    for (const auto& [approx, height] : kCases) {
+        SCOPED_TRACE(testing::Message() << approx << " facets, " << height << " tolerances above the slab");
+        const auto ball = [approx, height] {
+            Body body = Body::sphere(Point3d::kNull, 1, approx);
+            const Vertex* pole = body.vertexList();
+            for (const Vertex* vertex : verticesOf(body))
+                if (vertex->point().z < pole->point().z) pole = vertex;
+            const Face* facet = firstOf(facesOf(body), [pole](const Face* face) {
+                return firstOf(loopOf(face), [pole](const Edge* edge) { return edge->vertex() == pole; }) != nullptr;
+            });
+            const Vector3d down(0, 0, -1), normal = facet->plane().normal;
+            body.rotate(lineAlong(Point3d::kNull, normal * down), std::acos(normal % down));
+            double lowest = kMaxReal;
+            for (const Vertex* vertex : verticesOf(body)) lowest = std::min(lowest, vertex->point().z);
+            return body * Transf3d::translation({0, 0, height * gEpsAbs - lowest});
+        };
+        const auto slab = [] { return box(-1.3, -1.3, -0.2, 1.3, 1.3, 0); };
+        const double slack = settling(slab(), ball()), volumeSlab = enclosedVolume(slab());
+        const struct {
+            BoolOperType type;
+            double volume;
+        } kOperations[] = {
+            {kUnion, volumeSlab + enclosedVolume(ball())}, {kSubtraction, volumeSlab}, {kIntersection, 0}};
+        for (const auto& operation : kOperations) {
+            SCOPED_TRACE(operation.type);
+            Body result;
+            Body other = ball();
+            givesSoundBody([&] { result = slab().boolOper(other, operation.type, true, nullptr, false); }, result,
+                           operation.volume, slack);
+        }
+    }
+}
+
 TEST(Boolean, BoxesSideBySideMeetOnceAlongAnEdgeThatANeighbourHasTaken) {
     // The second box stands off the first by about 1.3 tolerances, slantwise, and both are turned. Between two corners
     // a neighbour of one face has laid a new edge beside its old one, or runs there and straight back, and so has

@@ -436,7 +436,7 @@ Outcome boxesSideBySide(Random& random, Buckets& buckets) {
 
 TEST(NearContactCampaign, TwistedCoaxialCylinders) { runCampaign(1000, twistedCylinders, kMayRarelyThrow); }
 
-TEST(NearContactCampaign, BallOnASlab) { runCampaign(1000, ballOnSlab, kMayThrow); }
+TEST(NearContactCampaign, BallOnASlab) { runCampaign(1000, ballOnSlab, kMayRarelyThrow); }
 
 TEST(NearContactCampaign, BoxesSideBySide) { runCampaign(1000, boxesSideBySide, kMayRarelyThrow); }
 
@@ -563,6 +563,9 @@ void expectRight(const std::function<Outcome(Random&)>& runCase, std::initialize
     }
 }
 
+/// One case of the grid boxes nudged off contact.
+Outcome nudgedGridBoxes(Random& random) { return nudgedGridSolids(random, 0.1, 100); }
+
 /// One case of the imported campaign, without its buckets.
 Outcome cutOpeningsUncounted(Random& random) {
     Buckets buckets;
@@ -594,7 +597,7 @@ TEST(NearContactCampaign, ChangesAwayFromTheCutAreChecked) {
 // Two faces at a sine near 1e-6 where one of them touches the other's plane along a run of sides that lies across
 // their line: the order of the run's ends along the line took the parity out of range.
 TEST(NearContactCampaign, TouchingRunsAcrossTheLineOfFlatFaces) {
-    expectRight([](Random& random) { return nudgedGridSolids(random, 0.1, 100); }, {562, 2847, 3480, 3886, 4159});
+    expectRight(nudgedGridBoxes, {562, 2847, 3480, 3886, 4159});
     expectRight(cutOpeningsUncounted, {744, 1657, 2402});
     expectRight(slantedFaces, {11928});
 }
@@ -605,6 +608,14 @@ TEST(NearContactCampaign, TouchingRunsAcrossTheLineOfFlatFaces) {
 // a side, or one of no area beside an edge that was on the intersection already. Each must now come out right.
 TEST(ImportedCoordinatesCampaign, CornersWithinTheToleranceOfEachOther) {
     expectRight(cutOpeningsUncounted, {3535, 4888, 566, 853, 3438, 3514, 519, 623, 307, 2377});
+}
+
+// Cases where a sliver of a face, bounded by intersection edges within the tolerance of each other, lay on faces of the
+// other operand that it meets flat, and also along the steep faces that draw their outline; no neighbour reached it.
+TEST(NearContactCampaign, SliversOnFlushFacesAreDecided) {
+    expectRight(nudgedGridBoxes, {1693, 7021, 16567});
+    expectRight(slantedFaces, {1406, 7496});
+    expectRight(cutOpeningsUncounted, {14952, 38849});
 }
 
 // ---- Sections and interference
