@@ -3,7 +3,8 @@
 // counts as crossing itself. Where one end of such a side lies within the tolerance of every face at the other, the
 // two ends are one point and are welded. Else the side is cut off with one of its neighbours, as a thin triangle,
 // which leaves both faces sound and moves no point. A face that still crosses itself, as a loop only a tolerance or
-// two across does, has its sides of up to two tolerances welded where they can be.
+// two across does, has its sides of up to two tolerances welded where they can be, even where the end lies just beyond
+// the tolerance of a face at the start, so long as that face, tilted a little, stays flat.
 // Where the operands pass just beyond the tolerance of each other, a loop may also run out along a side and straight
 // back to a corner that lies on it: a spike of no width. The side is cut at that corner and the spike closed, so that
 // the faces along its two sides become neighbours. This too moves no point. A spike that runs out and back along the
@@ -58,6 +59,34 @@ bool canMoveStartToEnd(const Edge* edge) {
     });
 }
 
+/// How far, in tolerances, the corners of a face may come to lie from the plane fitted to them when a weld moves one
+/// of its corners off its plane: half the tolerance, so that the face stays flat when measured from any corner.
+constexpr double kMostWarpAfterWeld = 0.5;
+
+/// How far the corners of the face would lie from the plane fitted to them, were the vertex at the point.
+double warpWithCornerAt(const Face* face, const Vertex* vertex, const Point3d& point) {
+    const auto cornerOf = [&](const Edge* side) -> Point3d { return side->vertex() == vertex ? point : side->point(); };
+    const Edge* head = face->edgeLoop();
+    LoopMeasure measure(cornerOf(head));
+    for (const Edge* side : loopOf(face))
+        if (side != head) measure.add(cornerOf(side));
+    const Plane plane = measure.result().plane;
+    if (!plane.isValid()) return kMaxReal;
+    double warp = 0;
+    for (const Edge* side : loopOf(face)) warp = std::max(warp, std::abs(plane.dist(cornerOf(side))));
+    return warp;
+}
+
+/// Whether the start of the half-edge can move to its end although the end lies off the plane of another face at the
+/// start: none of those faces holds the end, and each would stay flat, its plane fitted afresh, with its corner there.
+bool canMoveStartToEndTilting(const Edge* edge) {
+    const Vertex *start = edge->vertex(), *end = endOf(edge);
+    return std::ranges::all_of(otherFacesAtStart(edge), [start, end](const Face* face) {
+        return !firstOf(loopOf(face), [end](const Edge* side) { return side->vertex() == end; }) &&
+               warpWithCornerAt(face, start, end->point()) <= kMostWarpAfterWeld * gEpsAbs;
+    });
+}
+
 /// Whether the face is a triangle whose other two sides, once the side goes, can become one edge between the faces
 /// across them.
 bool canFold(const Face* face, const Edge* side) {
@@ -80,14 +109,15 @@ void fold(Face* face, TopologyChangeCallback* callback) {
     if (callback) callback->entityDeleted(face);
 }
 
-/// Shrinks the side to one of its ends, where that lies on the other end's faces. Returns whether it could.
-bool weldEnds(Edge* side, TopologyChangeCallback* callback) {
+/// Shrinks the side to one of its ends, where that lies on the other end's faces, or failing that, as `canMove` allows.
+/// Returns whether it could.
+bool weldEnds(Edge* side, TopologyChangeCallback* callback, bool (*canMove)(const Edge*) = canMoveStartToEnd) {
     Edge* const partner = side->partner();
     if (!side->isManifold() || !canFold(side->face(), side) || !canFold(partner->face(), partner)) return false;
     Edge* shrunk = nullptr;  // to its start
-    if (canMoveStartToEnd(partner))
+    if (canMove(partner))
         shrunk = side;
-    else if (canMoveStartToEnd(side))
+    else if (canMove(side))
         shrunk = partner;
     if (!shrunk) return false;
 
@@ -444,7 +474,10 @@ bool weldSideOfCrossingFace(Face* face, TopologyChangeCallback* callback) {
     for (Edge* side : loopOf(face))
         if (isWeldable(side)) sides.push_back(side);
     std::ranges::sort(sides, {}, [](const Edge* side) { return side->vector().lengthSqrd(); });
-    return std::ranges::any_of(sides, [callback](Edge* side) { return weldEnds(side, callback); });
+    if (std::ranges::any_of(sides, [callback](Edge* side) { return weldEnds(side, callback); })) return true;
+    // The end of so short a side may lie just beyond the tolerance of a face at its start, which then tilts a little.
+    return std::ranges::any_of(sides,
+                               [callback](Edge* side) { return weldEnds(side, callback, canMoveStartToEndTilting); });
 }
 
 /// What one walk round a loop finds to mend: the first spike on a seam, the first spike that can be closed, the first
