@@ -573,6 +573,20 @@ TEST(NearContactCampaign, ChangesAwayFromTheCutAreChecked) {
     expectNoneHandedOut(slantedFaces, {35659, 51503});
 }
 
+// Boxes 1 to 2 tolerances apart, where a cut leaves a face a side that short, which then crosses itself: the far end of
+// the side lies just beyond the tolerance of a face at its start, and the weld tilts that face. Each result is right.
+TEST(NearContactCampaign, ShortSidesJustBeyondANeighbourAreWelded) {
+    for (const int seed : {446, 508, 2191, 10853}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Random random(seed);
+        std::srand(seed);
+        Buckets buckets;
+        Outcome outcome = kInvalid;
+        EXPECT_THROWS_CODE(eOk, outcome = boxesSideBySide(random, buckets));
+        EXPECT_EQ(outcome, kRight);
+    }
+}
+
 // ---- Sections and interference
 
 TEST(SectionCampaign, AlongTheGrid) {
