@@ -10,7 +10,7 @@
 // the faces along its two sides become neighbours. This too moves no point. A spike that runs out and back along the
 // edge where two other faces meet, flat against them, is taken out of its face, and those two become neighbours.
 // Triangles of no area go: two back to back on the same three corners enclose nothing and are taken away, and one whose
-// sides are a tolerance or two long is welded away at one of them.
+// sides are a tolerance or two long is welded away at one of them, tilting a neighbour a little if need be.
 // A face just a few tolerances wide whose corners come from both operands may be warped beyond the tolerance, since a
 // plane fitted to it tilts by their offset over its width. Such a ribbon is cut into thin triangles, each of them flat.
 // A wider face may collect corners of the other operand on both sides of its plane, each within the tolerance, and the
@@ -452,19 +452,28 @@ void dropBackToBack(Face* face, Face* other, TopologyChangeCallback* callback) {
     }
 }
 
+/// How long, in tolerances, a side may be and still be welded away where its face crosses itself, or where its end
+/// lies just beyond the tolerance of a face at its start.
+constexpr double kWeldableSide = 2;
+
+bool isWeldable(const Edge* side) { return side->vector().lengthSqrd() <= sqr(kWeldableSide * gEpsAbs); }
+
+/// Welds the shortest of the sides that can be. The end of a side no longer than kWeldableSide may lie just beyond the
+/// tolerance of a face at its start, which then tilts a little. Returns whether it could.
+bool weldOneOf(std::vector<Edge*> sides, TopologyChangeCallback* callback) {
+    std::ranges::sort(sides, {}, [](const Edge* side) { return side->vector().lengthSqrd(); });
+    if (std::ranges::any_of(sides, [callback](Edge* side) { return weldEnds(side, callback); })) return true;
+    return std::ranges::any_of(sides, [callback](Edge* side) {
+        return isWeldable(side) && weldEnds(side, callback, canMoveStartToEndTilting);
+    });
+}
+
 /// A triangle of no area, its sides a tolerance or two long, is welded away at one of its sides, the shortest that can
 /// be. Returns whether it could.
 bool weldTinyTriangle(Face* face, TopologyChangeCallback* callback) {
     if (!isTriangle(face) || face->area() > gEpsAbsSqrd) return false;
-    std::vector<Edge*> sides = snapshot(loopOf(face));
-    std::ranges::sort(sides, {}, [](const Edge* side) { return side->vector().lengthSqrd(); });
-    return std::ranges::any_of(sides, [callback](Edge* side) { return weldEnds(side, callback); });
+    return weldOneOf(snapshot(loopOf(face)), callback);
 }
-
-/// How long, in tolerances, a side may be and still be welded away where its face crosses itself.
-constexpr double kWeldableSide = 2;
-
-bool isWeldable(const Edge* side) { return side->vector().lengthSqrd() <= sqr(kWeldableSide * gEpsAbs); }
 
 /// Where the face crosses itself, as a loop a few tolerances across does, welds one of its sides no longer than that,
 /// the shortest that can be. Returns whether it could.
@@ -473,11 +482,7 @@ bool weldSideOfCrossingFace(Face* face, TopologyChangeCallback* callback) {
     std::vector<Edge*> sides;
     for (Edge* side : loopOf(face))
         if (isWeldable(side)) sides.push_back(side);
-    std::ranges::sort(sides, {}, [](const Edge* side) { return side->vector().lengthSqrd(); });
-    if (std::ranges::any_of(sides, [callback](Edge* side) { return weldEnds(side, callback); })) return true;
-    // The end of so short a side may lie just beyond the tolerance of a face at its start, which then tilts a little.
-    return std::ranges::any_of(sides,
-                               [callback](Edge* side) { return weldEnds(side, callback, canMoveStartToEndTilting); });
+    return weldOneOf(std::move(sides), callback);
 }
 
 /// What one walk round a loop finds to mend: the first spike on a seam, the first spike that can be closed, the first
