@@ -587,6 +587,21 @@ TEST(NearContactCampaign, ShortSidesJustBeyondANeighbourAreWelded) {
     }
 }
 
+// A ball sunk into a slab by less than the tolerance can have in common with it a few faces about its lowest corner,
+// which enclose less than the smallest solid: the common part is nothing, as where the two touch exactly.
+TEST(NearContactCampaign, CommonPartOfBodiesThatTouchWithinTheToleranceIsNothing) {
+    for (const int seed : {2183, 2238, 3753}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Random random(seed);
+        std::srand(seed);
+        Buckets buckets;
+        Outcome outcome = kInvalid;
+        EXPECT_THROWS_CODE(eOk, outcome = ballOnSlab(random, buckets));
+        EXPECT_EQ(outcome, kRight);
+        EXPECT_EQ(buckets, (Buckets{"nudge 0.1 to 1 gEpsAbs", "sunk", "intersection"}));
+    }
+}
+
 // ---- Sections and interference
 
 TEST(SectionCampaign, AlongTheGrid) {
