@@ -9,8 +9,10 @@
 // back to a corner that lies on it: a spike of no width. The side is cut at that corner and the spike closed, so that
 // the faces along its two sides become neighbours. This too moves no point. A spike that runs out and back along the
 // edge where two other faces meet, flat against them, is taken out of its face, and those two become neighbours.
-// Triangles of no area go: two back to back on the same three corners enclose nothing and are taken away, and one whose
-// sides are a tolerance or two long is welded away at one of them, tilting a neighbour a little if need be.
+// Triangles of no area go: two back to back on the same three corners enclose nothing and are taken away, as does one
+// that lies in a notch of another face whose loop runs back round its three corners, with that run, if it has no area
+// or lies back to back with that face; and one whose sides are a tolerance or two long is welded away at one of them,
+// tilting a neighbour a little if need be.
 // A face just a few tolerances wide whose corners come from both operands may be warped beyond the tolerance, since a
 // plane fitted to it tilts by their offset over its width. Such a ribbon is cut into thin triangles, each of them flat.
 // A wider face may collect corners of the other operand on both sides of its plane, each within the tolerance, and the
@@ -18,6 +20,7 @@
 #include "geometry/planar.h"
 #include "model/surgery.h"
 #include "operations/boolean/boolean_algorithm.h"
+#include "operations/face_tests.h"
 
 #include <optional>
 #include <span>
@@ -468,6 +471,46 @@ bool weldOneOf(std::vector<Edge*> sides, TopologyChangeCallback* callback) {
     });
 }
 
+/// Where a triangle lies in a notch of one other face: each of its sides lies against that face, whose loop runs back
+/// round the triangle's three corners in turn, and the triangle has no area or lies back to back with that face. The
+/// two enclose nothing. Returns the half-edge of that face that starts the run round the triangle, or null.
+Edge* notchAround(const Face* face) {
+    if (!isTriangle(face)) return nullptr;
+    Edge* const sides[] = {face->edgeLoop(), face->edgeLoop()->next(), face->edgeLoop()->prev()};
+    if (!std::ranges::all_of(sides, [](const Edge* side) { return side->isManifold() && !side->isBridge(); }))
+        return nullptr;
+    const Face* other = faceAcross(sides[0]);
+    // The other face keeps three sides at least.
+    if (other == face || faceAcross(sides[1]) != other || faceAcross(sides[2]) != other || other->edgeCount() < 6)
+        return nullptr;
+    if (face->area() > gEpsAbsSqrd && !areFoldedTogether(face, other)) return nullptr;
+    for (std::size_t k = 0; k < 3; ++k) {
+        Edge *first = sides[(k + 2) % 3]->partner(), *second = sides[(k + 1) % 3]->partner();
+        if (first->next() == second && second->next() == sides[k]->partner()) return first;
+    }
+    return nullptr;
+}
+
+/// Takes the triangle away, and the run round it out of the other face's loop, which then passes the corner where the
+/// run began once.
+void dropNotch(Face* face, Edge* run, TopologyChangeCallback* callback) {
+    Face* const other = run->face();
+    for (Edge* side : deletable(loopOf(face))) {
+        side->removePartner();
+        delete side;
+    }
+    face->setEdgeLoop(nullptr);
+    const Vertex* const start = run->vertex();
+    for (Edge *edge = run, *next = nullptr; edge; edge = next) {
+        next = edge->next()->vertex() == start ? nullptr : edge->next();
+        edge->remove();
+        delete edge;
+    }
+    other->modified();
+    noteTidied(other);
+    if (callback) callback->entityDeleted(face);
+}
+
 /// A triangle of no area, its sides a tolerance or two long, is welded away at one of its sides, the shortest that can
 /// be. Returns whether it could.
 bool weldTinyTriangle(Face* face, TopologyChangeCallback* callback) {
@@ -525,6 +568,10 @@ bool tidyFace(Face* face, Body& result, TopologyChangeCallback* callback) {
     if (!face->edgeLoop()) return false;
     if (Face* other = backToBackTriangle(face)) {
         dropBackToBack(face, other, callback);
+        return true;
+    }
+    if (Edge* run = notchAround(face)) {
+        dropNotch(face, run, callback);
         return true;
     }
     if (weldTinyTriangle(face, callback)) return true;

@@ -602,6 +602,20 @@ TEST(NearContactCampaign, CommonPartOfBodiesThatTouchWithinTheToleranceIsNothing
     }
 }
 
+// A ball sunk into a slab by less than the tolerance, where a tiny triangle comes to lie in a notch of another face,
+// whose loop runs back round its corners: the two enclose nothing. Each result is right.
+TEST(NearContactCampaign, TriangleInANotchOfAnotherFaceGoes) {
+    for (const int seed : {1202, 2993, 5360}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Random random(seed);
+        std::srand(seed);
+        Buckets buckets;
+        Outcome outcome = kInvalid;
+        EXPECT_THROWS_CODE(eOk, outcome = ballOnSlab(random, buckets));
+        EXPECT_EQ(outcome, kRight);
+    }
+}
+
 // ---- Sections and interference
 
 TEST(SectionCampaign, AlongTheGrid) {
