@@ -101,6 +101,7 @@ private:
 
     // check_result.cpp
     void checkChangedFaces(Body& result) const;
+    void dropEnclosingNothing(Body& result) const;
 
     Body* operands_[2] = {};
     TopologyChangeCallback* callback_ = nullptr;

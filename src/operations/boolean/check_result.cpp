@@ -11,10 +11,20 @@ namespace Trivolex {
 /// would be folded back onto each other.
 constexpr int kMostFacesMeasured = 64;
 
+// Bodies that touch within the tolerance, as a ball resting on a slab and sunk into it by less than that, can leave a
+// common part of a few faces whose corners all lie within the tolerance of each other's planes. What they enclose is
+// less than the smallest solid that the tolerance can tell, and the result is nothing, as where they touch exactly.
+void BooleanAlgorithm::dropEnclosingNothing(Body& result) const {
+    if (callback_)
+        for (Face* face : facesOf(result)) callback_->entityDeleted(face);
+    result.init(true);
+}
+
 // The changes lie where the operands' boxes overlap, but for edges that bridges split afar and faces that the clean-up
 // cut, and faces were sound before, so only there can they fail: on the faces near the other operand, cut or not, and
 // on those reshaped since (see noteReshaped). Vertices can have come together there too. A result of a few such faces
-// alone may also have closed up to nothing.
+// alone may also have closed up to nothing: if it encloses less than the smallest solid, it is nothing, and if it
+// encloses less than nothing, it is unsound.
 void BooleanAlgorithm::checkChangedFaces(Body& result) const {
     const auto isChecked = [](const Face* face) {
         return face->isFlagOff(kFaceSetAside) || face->isFlagOn(kFaceReshaped);
@@ -50,11 +60,15 @@ void BooleanAlgorithm::checkChangedFaces(Body& result) const {
         if (isChecked(face)) throwUnless(passesFaceTests(face, changed), eUnsoundResultFace);
     // Unlike the other marks, these would be news in the result's flags, which files keep.
     for (Face* face : facesOf(result)) face->setFlagOff(kFaceReshaped | kFaceTidied);
+    double volume = 0;
+    if (changed.keepsMeasures) {
+        for (const LoopMeasure::Result& measured : changed.measures) volume -= measured.area * measured.plane.d;
+        volume /= 3;
+        if (!result.isNegated() && std::abs(volume) <= smallestSolidVolume()) return dropEnclosingNothing(result);
+    }
     throwUnless(!anyChangedVerticesCoincide(result, changed), eUnsoundResultFace);
     if (!changed.keepsMeasures) return;
-    double volume = 0;
-    for (const LoopMeasure::Result& measured : changed.measures) volume -= measured.area * measured.plane.d;
-    throwUnless(isSoundVolume(result, volume / 3), eUnsoundResultFace);
+    throwUnless(isSoundVolume(result, volume), eUnsoundResultFace);
 }
 
 }  // namespace Trivolex

@@ -3,13 +3,16 @@
 // counts as crossing itself. Where one end of such a side lies within the tolerance of every face at the other, the
 // two ends are one point and are welded. Else the side is cut off with one of its neighbours, as a thin triangle,
 // which leaves both faces sound and moves no point. A face that still crosses itself, as a loop only a tolerance or
-// two across does, has its sides of up to two tolerances welded where they can be.
+// two across does, has its sides of up to two tolerances welded where they can be, even where the end lies just beyond
+// the tolerance of a face at the start, so long as that face, tilted a little, stays flat.
 // Where the operands pass just beyond the tolerance of each other, a loop may also run out along a side and straight
 // back to a corner that lies on it: a spike of no width. The side is cut at that corner and the spike closed, so that
 // the faces along its two sides become neighbours. This too moves no point. A spike that runs out and back along the
 // edge where two other faces meet, flat against them, is taken out of its face, and those two become neighbours.
-// Triangles of no area go: two back to back on the same three corners enclose nothing and are taken away, and one whose
-// sides are a tolerance or two long is welded away at one of them.
+// Triangles of no area go: two back to back on the same three corners enclose nothing and are taken away, as does one
+// that lies in a notch of another face whose loop runs back round its three corners, with that run, if it has no area
+// or lies back to back with that face; and one whose sides are a tolerance or two long is welded away at one of them,
+// tilting a neighbour a little if need be.
 // A face just a few tolerances wide whose corners come from both operands may be warped beyond the tolerance, since a
 // plane fitted to it tilts by their offset over its width. Such a ribbon is cut into thin triangles, each of them flat.
 // A wider face may collect corners of the other operand on both sides of its plane, each within the tolerance, and the
@@ -17,6 +20,7 @@
 #include "geometry/planar.h"
 #include "model/surgery.h"
 #include "operations/boolean/boolean_algorithm.h"
+#include "operations/face_tests.h"
 
 #include <optional>
 #include <span>
@@ -58,6 +62,34 @@ bool canMoveStartToEnd(const Edge* edge) {
     });
 }
 
+/// How far, in tolerances, the corners of a face may come to lie from the plane fitted to them when a weld moves one
+/// of its corners off its plane: half the tolerance, so that the face stays flat when measured from any corner.
+constexpr double kMostWarpAfterWeld = 0.5;
+
+/// How far the corners of the face would lie from the plane fitted to them, were the vertex at the point.
+double warpWithCornerAt(const Face* face, const Vertex* vertex, const Point3d& point) {
+    const auto cornerOf = [&](const Edge* side) -> Point3d { return side->vertex() == vertex ? point : side->point(); };
+    const Edge* head = face->edgeLoop();
+    LoopMeasure measure(cornerOf(head));
+    for (const Edge* side : loopOf(face))
+        if (side != head) measure.add(cornerOf(side));
+    const Plane plane = measure.result().plane;
+    if (!plane.isValid()) return kMaxReal;
+    double warp = 0;
+    for (const Edge* side : loopOf(face)) warp = std::max(warp, std::abs(plane.dist(cornerOf(side))));
+    return warp;
+}
+
+/// Whether the start of the half-edge can move to its end although the end lies off the plane of another face at the
+/// start: none of those faces holds the end, and each would stay flat, its plane fitted afresh, with its corner there.
+bool canMoveStartToEndTilting(const Edge* edge) {
+    const Vertex *start = edge->vertex(), *end = endOf(edge);
+    return std::ranges::all_of(otherFacesAtStart(edge), [start, end](const Face* face) {
+        return !firstOf(loopOf(face), [end](const Edge* side) { return side->vertex() == end; }) &&
+               warpWithCornerAt(face, start, end->point()) <= kMostWarpAfterWeld * gEpsAbs;
+    });
+}
+
 /// Whether the face is a triangle whose other two sides, once the side goes, can become one edge between the faces
 /// across them.
 bool canFold(const Face* face, const Edge* side) {
@@ -80,14 +112,15 @@ void fold(Face* face, TopologyChangeCallback* callback) {
     if (callback) callback->entityDeleted(face);
 }
 
-/// Shrinks the side to one of its ends, where that lies on the other end's faces. Returns whether it could.
-bool weldEnds(Edge* side, TopologyChangeCallback* callback) {
+/// Shrinks the side to one of its ends, where that lies on the other end's faces, or failing that, as `canMove` allows.
+/// Returns whether it could.
+bool weldEnds(Edge* side, TopologyChangeCallback* callback, bool (*canMove)(const Edge*) = canMoveStartToEnd) {
     Edge* const partner = side->partner();
     if (!side->isManifold() || !canFold(side->face(), side) || !canFold(partner->face(), partner)) return false;
     Edge* shrunk = nullptr;  // to its start
-    if (canMoveStartToEnd(partner))
+    if (canMove(partner))
         shrunk = side;
-    else if (canMoveStartToEnd(side))
+    else if (canMove(side))
         shrunk = partner;
     if (!shrunk) return false;
 
@@ -422,19 +455,68 @@ void dropBackToBack(Face* face, Face* other, TopologyChangeCallback* callback) {
     }
 }
 
+/// How long, in tolerances, a side may be and still be welded away where its face crosses itself, or where its end
+/// lies just beyond the tolerance of a face at its start.
+constexpr double kWeldableSide = 2;
+
+bool isWeldable(const Edge* side) { return side->vector().lengthSqrd() <= sqr(kWeldableSide * gEpsAbs); }
+
+/// Welds the shortest of the sides that can be. The end of a side no longer than kWeldableSide may lie just beyond the
+/// tolerance of a face at its start, which then tilts a little. Returns whether it could.
+bool weldOneOf(std::vector<Edge*> sides, TopologyChangeCallback* callback) {
+    std::ranges::sort(sides, {}, [](const Edge* side) { return side->vector().lengthSqrd(); });
+    if (std::ranges::any_of(sides, [callback](Edge* side) { return weldEnds(side, callback); })) return true;
+    return std::ranges::any_of(sides, [callback](Edge* side) {
+        return isWeldable(side) && weldEnds(side, callback, canMoveStartToEndTilting);
+    });
+}
+
+/// Where a triangle lies in a notch of one other face: each of its sides lies against that face, whose loop runs back
+/// round the triangle's three corners in turn, and the triangle has no area or lies back to back with that face. The
+/// two enclose nothing. Returns the half-edge of that face that starts the run round the triangle, or null.
+Edge* notchAround(const Face* face) {
+    if (!isTriangle(face)) return nullptr;
+    Edge* const sides[] = {face->edgeLoop(), face->edgeLoop()->next(), face->edgeLoop()->prev()};
+    if (!std::ranges::all_of(sides, [](const Edge* side) { return side->isManifold() && !side->isBridge(); }))
+        return nullptr;
+    const Face* other = faceAcross(sides[0]);
+    // The other face keeps three sides at least.
+    if (other == face || faceAcross(sides[1]) != other || faceAcross(sides[2]) != other || other->edgeCount() < 6)
+        return nullptr;
+    if (face->area() > gEpsAbsSqrd && !areFoldedTogether(face, other)) return nullptr;
+    for (std::size_t k = 0; k < 3; ++k) {
+        Edge *first = sides[(k + 2) % 3]->partner(), *second = sides[(k + 1) % 3]->partner();
+        if (first->next() == second && second->next() == sides[k]->partner()) return first;
+    }
+    return nullptr;
+}
+
+/// Takes the triangle away, and the run round it out of the other face's loop, which then passes the corner where the
+/// run began once.
+void dropNotch(Face* face, Edge* run, TopologyChangeCallback* callback) {
+    Face* const other = run->face();
+    for (Edge* side : deletable(loopOf(face))) {
+        side->removePartner();
+        delete side;
+    }
+    face->setEdgeLoop(nullptr);
+    const Vertex* const start = run->vertex();
+    for (Edge *edge = run, *next = nullptr; edge; edge = next) {
+        next = edge->next()->vertex() == start ? nullptr : edge->next();
+        edge->remove();
+        delete edge;
+    }
+    other->modified();
+    noteTidied(other);
+    if (callback) callback->entityDeleted(face);
+}
+
 /// A triangle of no area, its sides a tolerance or two long, is welded away at one of its sides, the shortest that can
 /// be. Returns whether it could.
 bool weldTinyTriangle(Face* face, TopologyChangeCallback* callback) {
     if (!isTriangle(face) || face->area() > gEpsAbsSqrd) return false;
-    std::vector<Edge*> sides = snapshot(loopOf(face));
-    std::ranges::sort(sides, {}, [](const Edge* side) { return side->vector().lengthSqrd(); });
-    return std::ranges::any_of(sides, [callback](Edge* side) { return weldEnds(side, callback); });
+    return weldOneOf(snapshot(loopOf(face)), callback);
 }
-
-/// How long, in tolerances, a side may be and still be welded away where its face crosses itself.
-constexpr double kWeldableSide = 2;
-
-bool isWeldable(const Edge* side) { return side->vector().lengthSqrd() <= sqr(kWeldableSide * gEpsAbs); }
 
 /// Where the face crosses itself, as a loop a few tolerances across does, welds one of its sides no longer than that,
 /// the shortest that can be. Returns whether it could.
@@ -443,8 +525,7 @@ bool weldSideOfCrossingFace(Face* face, TopologyChangeCallback* callback) {
     std::vector<Edge*> sides;
     for (Edge* side : loopOf(face))
         if (isWeldable(side)) sides.push_back(side);
-    std::ranges::sort(sides, {}, [](const Edge* side) { return side->vector().lengthSqrd(); });
-    return std::ranges::any_of(sides, [callback](Edge* side) { return weldEnds(side, callback); });
+    return weldOneOf(std::move(sides), callback);
 }
 
 /// What one walk round a loop finds to mend: the first spike on a seam, the first spike that can be closed, the first
@@ -487,6 +568,10 @@ bool tidyFace(Face* face, Body& result, TopologyChangeCallback* callback) {
     if (!face->edgeLoop()) return false;
     if (Face* other = backToBackTriangle(face)) {
         dropBackToBack(face, other, callback);
+        return true;
+    }
+    if (Edge* run = notchAround(face)) {
+        dropNotch(face, run, callback);
         return true;
     }
     if (weldTinyTriangle(face, callback)) return true;

@@ -566,10 +566,12 @@ void expectRight(const std::function<Outcome(Random&)>& runCase, std::initialize
 /// One case of the grid boxes nudged off contact.
 Outcome nudgedGridBoxes(Random& random) { return nudgedGridSolids(random, 0.1, 100); }
 
-/// One case of the imported campaign, without its buckets.
-Outcome cutOpeningsUncounted(Random& random) {
-    Buckets buckets;
-    return cutOpenings(random, buckets);
+/// A campaign's case that names its buckets, run without them.
+std::function<Outcome(Random&)> withoutBuckets(Outcome (*runCase)(Random&, Buckets&)) {
+    return [runCase](Random& random) {
+        Buckets buckets;
+        return runCase(random, buckets);
+    };
 }
 
 }  // namespace
@@ -590,7 +592,7 @@ TEST(NearContactCampaign, ChangesAwayFromTheCutAreChecked) {
             EXPECT_EQ(outcome, kRight);
         }
     };
-    expectNoneHandedOut(cutOpeningsUncounted, {25340, 35600, 52778, 66473, 71706, 97324});
+    expectNoneHandedOut(withoutBuckets(cutOpenings), {25340, 35600, 52778, 66473, 71706, 97324});
     expectNoneHandedOut(slantedFaces, {35659, 51503});
 }
 
@@ -598,7 +600,7 @@ TEST(NearContactCampaign, ChangesAwayFromTheCutAreChecked) {
 // their line: the order of the run's ends along the line took the parity out of range.
 TEST(NearContactCampaign, TouchingRunsAcrossTheLineOfFlatFaces) {
     expectRight(nudgedGridBoxes, {562, 2847, 3480, 3886, 4159});
-    expectRight(cutOpeningsUncounted, {744, 1657, 2402});
+    expectRight(withoutBuckets(cutOpenings), {744, 1657, 2402});
     expectRight(slantedFaces, {11928});
 }
 
@@ -607,7 +609,7 @@ TEST(NearContactCampaign, TouchingRunsAcrossTheLineOfFlatFaces) {
 // corners, or with another new pair of its own there; a new edge along an old one closed a fin that nothing could give
 // a side, or one of no area beside an edge that was on the intersection already. Each must now come out right.
 TEST(ImportedCoordinatesCampaign, CornersWithinTheToleranceOfEachOther) {
-    expectRight(cutOpeningsUncounted, {3535, 4888, 566, 853, 3438, 3514, 519, 623, 307, 2377});
+    expectRight(withoutBuckets(cutOpenings), {3535, 4888, 566, 853, 3438, 3514, 519, 623, 307, 2377});
 }
 
 // Cases where a sliver of a face, bounded by intersection edges within the tolerance of each other, lay on faces of the
@@ -615,7 +617,25 @@ TEST(ImportedCoordinatesCampaign, CornersWithinTheToleranceOfEachOther) {
 TEST(NearContactCampaign, SliversOnFlushFacesAreDecided) {
     expectRight(nudgedGridBoxes, {1693, 7021, 16567});
     expectRight(slantedFaces, {1406, 7496});
-    expectRight(cutOpeningsUncounted, {14952, 38849});
+    expectRight(withoutBuckets(cutOpenings), {14952, 38849});
+}
+
+// Boxes 1 to 2 tolerances apart, where a cut leaves a face a side that short, which then crosses itself: the far end of
+// the side lies just beyond the tolerance of a face at its start, and the weld tilts that face.
+TEST(NearContactCampaign, ShortSidesJustBeyondANeighbourAreWelded) {
+    expectRight(withoutBuckets(boxesSideBySide), {446, 508, 2191, 10853});
+}
+
+// A ball sunk into a slab by less than the tolerance can have in common with it a few faces about its lowest corner,
+// which enclose less than the smallest solid: the common part is nothing, as where the two touch exactly.
+TEST(NearContactCampaign, CommonPartOfBodiesThatTouchWithinTheToleranceIsNothing) {
+    expectRight(withoutBuckets(ballOnSlab), {2183, 2238, 3753});
+}
+
+// A ball sunk into a slab by less than the tolerance, where a tiny triangle comes to lie in a notch of another face,
+// whose loop runs back round its corners: the two enclose nothing.
+TEST(NearContactCampaign, TriangleInANotchOfAnotherFaceGoes) {
+    expectRight(withoutBuckets(ballOnSlab), {1202, 2993, 5360});
 }
 
 // ---- Sections and interference
