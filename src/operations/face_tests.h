@@ -3,8 +3,8 @@
 
 #include "model/surgery.h"
 
+#include <array>
 #include <tuple>
-#include <unordered_map>
 #include <vector>
 
 namespace Trivolex {
@@ -23,6 +23,33 @@ bool isSoundVolume(const Body& body, double volume);
 /// The order of ChangedFaces::splitAfar.
 inline auto inPointOrder(const Point3d& point) { return std::tuple(point.x, point.y, point.z); }
 
+/// The planes and areas of faces as measureLoop gives them, each measured the first time it is asked for: a table
+/// open to probing, with room at hand for the faces of most operations. Larger blocks cost far more to allocate than
+/// small ones after an operation has freed many of those.
+class MeasuredLoops {
+public:
+    MeasuredLoops() = default;
+    MeasuredLoops(const MeasuredLoops&) = delete;
+    MeasuredLoops& operator=(const MeasuredLoops&) = delete;
+
+    /// The measure of the face. Asking for another may move it.
+    const LoopMeasure::Result& of(const Face* face);
+
+private:
+    struct Slot {
+        const Face* face = nullptr;
+        LoopMeasure::Result measure;
+    };
+    static constexpr std::size_t kSlotsAtHand = 64;
+    std::size_t slotOf(const Face* face) const;
+    void grow();
+
+    std::array<Slot, kSlotsAtHand> atHand_;
+    std::vector<Slot> more_;
+    Slot* slots_ = atHand_.data();
+    std::size_t size_ = kSlotsAtHand, used_ = 0;
+};
+
 /// What the tests of the faces that an operation changed need to know, and room for them, kept from face to face.
 struct ChangedFaces {
     Interval3d region;               ///< where the changes lie, but for the vertices below; the faces were sound before
@@ -32,10 +59,10 @@ struct ChangedFaces {
     bool (*isFresh)(const Face*) = nullptr;
     bool (*isChecked)(const Face*) = nullptr;  ///< whether the face is tested too, so that a ring is tested once
     bool (*isChangedThroughout)(const Face*) = nullptr;  ///< whether changes may lie anywhere in the face
-    std::unordered_map<const Face*, LoopMeasure::Result> measuredLoops;  ///< of the faces whose planes are not fresh
-    /// Whether the plane and area of each face that passes, as measureLoop gives them, are kept in `measures`.
+    MeasuredLoops measuredLoops;                         ///< of the faces whose planes are not fresh
+    /// Whether the planes and areas of the faces that pass, as measureLoop gives them, are summed up in `volume`.
     bool keepsMeasures = false;
-    std::vector<LoopMeasure::Result> measures;
+    double volume = 0;  ///< three times the volume that the faces that passed enclose, taken face by face in turn
     SideScratch scratch;
 };
 

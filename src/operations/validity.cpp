@@ -11,6 +11,8 @@
 #include "operations/pointer_set.h"
 #include "operations/shell_nesting.h"
 
+#include <cmath>
+#include <cstdint>
 #include <utility>
 
 namespace Trivolex {
@@ -227,15 +229,37 @@ bool wouldBeSoundRing(const Edge* edge, const std::function<Plane(const Face*)>&
     return true;
 }
 
+const LoopMeasure::Result& MeasuredLoops::of(const Face* face) {
+    if (2 * (used_ + 1) > size_) grow();
+    Slot& slot = slots_[slotOf(face)];
+    if (!slot.face) {
+        slot = {face, measureLoop(face)};
+        ++used_;
+    }
+    return slot.measure;
+}
+
+/// The slot of the face, or the empty one where it would go.
+std::size_t MeasuredLoops::slotOf(const Face* face) const {
+    const std::size_t mask = size_ - 1;
+    std::size_t at = (reinterpret_cast<std::uintptr_t>(face) >> 4) * 0x9E3779B97F4A7C15ull >> 20 & mask;
+    while (slots_[at].face && slots_[at].face != face) at = (at + 1) & mask;
+    return at;
+}
+
+void MeasuredLoops::grow() {
+    std::vector<Slot> old(slots_, slots_ + size_);
+    more_.assign(2 * size_, Slot());
+    slots_ = more_.data();
+    size_ = more_.size();
+    for (const Slot& slot : old)
+        if (slot.face) slots_[slotOf(slot.face)] = slot;
+}
+
 bool passesFaceTests(const Face* face, ChangedFaces& changed) {
     // A face's plane, where it is not cached, is measured here and left so, once for all the faces tested.
-    const auto measured = [&](const Face* other) -> const LoopMeasure::Result& {
-        const auto [at, isNew] = changed.measuredLoops.try_emplace(other);
-        if (isNew) at->second = measureLoop(other);
-        return at->second;
-    };
     const auto planeOf = [&](const Face* other) {
-        return changed.isFresh(other) ? other->plane() : measured(other).plane;
+        return changed.isFresh(other) ? other->plane() : changed.measuredLoops.of(other).plane;
     };
     // A ring of two that both faces share is tested from one of them.
     const auto testsRingHere = [&](const Edge* edge) {
@@ -247,8 +271,9 @@ bool passesFaceTests(const Face* face, ChangedFaces& changed) {
         return std::ranges::binary_search(changed.splitAfar, inPointOrder(vertex->point()), {}, inPointOrder);
     };
     // Such a measure gives the area too, which the walk then need not take.
-    const LoopMeasure::Result* measuredAhead = changed.isFresh(face) ? nullptr : &measured(face);
-    const Plane plane = measuredAhead ? measuredAhead->plane : face->plane();
+    const bool isMeasuredAhead = !changed.isFresh(face);
+    const LoopMeasure::Result measuredAhead = isMeasuredAhead ? changed.measuredLoops.of(face) : LoopMeasure::Result();
+    const Plane plane = isMeasuredAhead ? measuredAhead.plane : face->plane();
     if (!plane.isValid()) return false;
     const bool isChangedThroughout = changed.isChangedThroughout(face);
     SideScratch& scratch = changed.scratch;
@@ -257,7 +282,7 @@ bool passesFaceTests(const Face* face, ChangedFaces& changed) {
     LoopMeasure measure(head->point());
     const double tolerance = gEpsAbs;
     // The area is wanted where every side has changed, or where it is kept.
-    bool isMeasured = !measuredAhead;
+    bool isMeasured = !isMeasuredAhead;
     const Edge* edge = head;
     const Point3d* from = &head->vertex()->point();
     do {
@@ -285,12 +310,12 @@ bool passesFaceTests(const Face* face, ChangedFaces& changed) {
     } while (edge != head);
     const int count = static_cast<int>(scratch.loop.size());
     // Beyond the change, the face keeps the area that it had.
-    const LoopMeasure::Result whole = measuredAhead ? *measuredAhead
-                                      : isMeasured  ? measure.result()
-                                                    : LoopMeasure::Result();
+    const LoopMeasure::Result whole = isMeasuredAhead ? measuredAhead
+                                      : isMeasured    ? measure.result()
+                                                      : LoopMeasure::Result();
     if (count < 3 || (std::ssize(scratch.changed) == count && whole.area <= gEpsAbsSqrd)) return false;
     if (count >= 4 && anyChangedSideConflicts(scratch)) return false;
-    if (changed.keepsMeasures) changed.measures.push_back(whole);
+    if (changed.keepsMeasures) changed.volume -= whole.area * whole.plane.d;
     return true;
 }
 
@@ -303,12 +328,30 @@ bool anyChangedVerticesCoincide(const Body& body, const ChangedFaces& changed) {
     const Interval3d reach = nearby(changed.region);
     std::vector<Interval3d> reachesAfar;
     for (const Point3d& point : changed.splitAfar) reachesAfar.push_back(nearby({point, point}));
-    std::vector<const Vertex*> near;
+    // Along the skew axis, as SkewOrder::anyCoincide finds them: two points within the tolerance are no further apart
+    // there than its window, whatever the order of equal keys.
+    struct Near {
+        double key;
+        const Point3d* point;
+    };
+    std::vector<Near> near;
     for (const Vertex* vertex : verticesOf(body)) {
         const auto holds = [&](const Interval3d& box) { return bool(box & vertex->point()); };
-        if (holds(reach) || std::ranges::any_of(reachesAfar, holds)) near.push_back(vertex);
+        if (holds(reach) || std::ranges::any_of(reachesAfar, holds))
+            near.push_back({skewKey(vertex->point()), &vertex->point()});
     }
-    return SkewOrder<const Vertex*>(near, &Vertex::point).anyCoincide();
+    // A key of no number has no place in the order; SkewOrder keeps its rule for such points.
+    if (!std::ranges::all_of(near, [](const Near& each) { return std::isfinite(each.key); })) {
+        std::vector<Point3d> points;
+        for (const Near& each : near) points.push_back(*each.point);
+        return SkewOrder<Point3d>(points, std::identity()).anyCoincide();
+    }
+    std::ranges::sort(near, {}, &Near::key);
+    const double window = 3 * gEpsAbs;
+    for (std::size_t i = 1; i < near.size(); ++i)
+        for (std::size_t j = i; j-- > 0 && near[j].key >= near[i].key - window;)
+            if (near[j].point->isEqual(*near[i].point)) return true;
+    return false;
 }
 
 int setValidityCheckingLevel(int level) { return std::exchange(gValidityCheckingLevel, level); }

@@ -44,17 +44,13 @@ void BooleanAlgorithm::checkChangedFaces(Body& result) const {
     changed.isChangedThroughout = [](const Face* face) { return face->isFlagOn(kFaceTidied); };
     // Then every face is checked, and the walk that tests it measures it too.
     changed.keepsMeasures = !result.isNull() && isAllNear;
-    if (changed.keepsMeasures) changed.measures.reserve(std::min(faces, kUsualSides));
-    changed.measuredLoops.reserve(faces);
     for (const Face* face : facesOf(result))
         if (isChecked(face)) throwUnless(passesFaceTests(face, changed), eUnsoundResultFace);
     // Unlike the other marks, these would be news in the result's flags, which files keep.
     for (Face* face : facesOf(result)) face->setFlagOff(kFaceReshaped | kFaceTidied);
     throwUnless(!anyChangedVerticesCoincide(result, changed), eUnsoundResultFace);
     if (!changed.keepsMeasures) return;
-    double volume = 0;
-    for (const LoopMeasure::Result& measured : changed.measures) volume -= measured.area * measured.plane.d;
-    throwUnless(isSoundVolume(result, volume / 3), eUnsoundResultFace);
+    throwUnless(isSoundVolume(result, changed.volume / 3), eUnsoundResultFace);
 }
 
 }  // namespace Trivolex
