@@ -34,13 +34,17 @@ public:
 
     /// The measure of the face. Asking for another may move it.
     const LoopMeasure::Result& of(const Face* face);
+    /// The measure of the face if it has been taken, or null.
+    const LoopMeasure::Result* find(const Face* face) const;
+    /// Keeps the measure of a face not yet measured.
+    const LoopMeasure::Result& add(const Face* face, const LoopMeasure::Result& measure);
 
 private:
     struct Slot {
         const Face* face = nullptr;
         LoopMeasure::Result measure;
     };
-    static constexpr std::size_t kSlotsAtHand = 64;
+    static constexpr std::size_t kSlotsAtHand = 128;
     std::size_t slotOf(const Face* face) const;
     void grow();
 
@@ -54,16 +58,22 @@ private:
 struct ChangedFaces {
     Interval3d region;               ///< where the changes lie, but for the vertices below; the faces were sound before
     std::vector<Point3d> splitAfar;  ///< in point order: where vertices split edges outside the region
-    /// Whether the face's plane is cached and current. Another face's plane is measured without caching it: if it is
-    /// not cached it must stay so, since measured later, from another loop head, it would differ in its last digits.
-    bool (*isFresh)(const Face*) = nullptr;
-    bool (*isChecked)(const Face*) = nullptr;  ///< whether the face is tested too, so that a ring is tested once
-    bool (*isChangedThroughout)(const Face*) = nullptr;  ///< whether changes may lie anywhere in the face
-    MeasuredLoops measuredLoops;                         ///< of the faces whose planes are not fresh
+    /// A face's plane is cached and current while none of these marks is on. Another face's plane is measured
+    /// without caching it: if it is not cached it must stay so, since measured later, from another loop head, it would
+    /// differ in its last digits.
+    Flags staleMarks = 0;
+    /// A face is tested too, so that a ring is tested once, unless it bears `farMark` and not `recheckMark`.
+    Flags farMark = 0, recheckMark = 0;
+    Flags throughoutMark = 0;     ///< on a face in which changes may lie anywhere
+    MeasuredLoops measuredLoops;  ///< of the faces whose planes are not fresh
     /// Whether the planes and areas of the faces that pass, as measureLoop gives them, are summed up in `volume`.
     bool keepsMeasures = false;
     double volume = 0;  ///< three times the volume that the faces that passed enclose, taken face by face in turn
     SideScratch scratch;
+
+    bool isFresh(const Face* face) const { return face->isFlagOff(staleMarks); }
+    bool isChecked(const Face* face) const { return face->isFlagOff(farMark) || face->isFlagOn(recheckMark); }
+    bool isChangedThroughout(const Face* face) const { return face->isFlagOn(throughoutMark); }
 };
 
 /// Whether a face whose links are known to end passes the validity check's tests of a face at level 1: three sides or

@@ -230,12 +230,20 @@ bool wouldBeSoundRing(const Edge* edge, const std::function<Plane(const Face*)>&
 }
 
 const LoopMeasure::Result& MeasuredLoops::of(const Face* face) {
-    if (2 * (used_ + 1) > size_) grow();
+    const LoopMeasure::Result* known = find(face);
+    return known ? *known : add(face, measureLoop(face));
+}
+
+const LoopMeasure::Result* MeasuredLoops::find(const Face* face) const {
+    const Slot& slot = slots_[slotOf(face)];
+    return slot.face ? &slot.measure : nullptr;
+}
+
+const LoopMeasure::Result& MeasuredLoops::add(const Face* face, const LoopMeasure::Result& measure) {
+    if (4 * (used_ + 1) > 3 * size_) grow();
     Slot& slot = slots_[slotOf(face)];
-    if (!slot.face) {
-        slot = {face, measureLoop(face)};
-        ++used_;
-    }
+    slot = {face, measure};
+    ++used_;
     return slot.measure;
 }
 
@@ -270,44 +278,56 @@ bool passesFaceTests(const Face* face, ChangedFaces& changed) {
     const auto isSplitAfar = [&](const Vertex* vertex) {
         return std::ranges::binary_search(changed.splitAfar, inPointOrder(vertex->point()), {}, inPointOrder);
     };
-    // Such a measure gives the area too, which the walk then need not take.
+    // The walk along the links takes the sides, and measures the plane where it is not fresh and not yet measured;
+    // the tests then run along the sides taken.
+    SideScratch& scratch = changed.scratch;
+    scratch.restart();
+    const Edge* head = face->edgeLoop();
     const bool isMeasuredAhead = !changed.isFresh(face);
-    const LoopMeasure::Result measuredAhead = isMeasuredAhead ? changed.measuredLoops.of(face) : LoopMeasure::Result();
+    const LoopMeasure::Result* known = isMeasuredAhead ? changed.measuredLoops.find(face) : nullptr;
+    LoopMeasure planeMeasure(head->point());
+    const bool measuresPlane = isMeasuredAhead && !known;
+    const Edge* edge = head;
+    do {
+        const Edge* next = edge->next();
+        if (edge->face() != face || next->prev() != edge || isFree(edge)) return false;
+        if (measuresPlane && edge != head) planeMeasure.add(edge->point());
+        scratch.take(edge);
+        edge = next;
+    } while (edge != head);
+    // Such a measure gives the area too, which the tests then need not take.
+    const LoopMeasure::Result measuredAhead = !isMeasuredAhead ? LoopMeasure::Result()
+                                              : known          ? *known
+                                                               : changed.measuredLoops.add(face, planeMeasure.result());
     const Plane plane = isMeasuredAhead ? measuredAhead.plane : face->plane();
     if (!plane.isValid()) return false;
     const bool isChangedThroughout = changed.isChangedThroughout(face);
-    SideScratch& scratch = changed.scratch;
-    scratch.start(plane);
-    const Edge* head = face->edgeLoop();
+    scratch.place(plane);
     LoopMeasure measure(head->point());
     const double tolerance = gEpsAbs;
     // The area is wanted where every side has changed, or where it is kept.
     bool isMeasured = !isMeasuredAhead;
-    const Edge* edge = head;
-    const Point3d* from = &head->vertex()->point();
-    do {
-        const Edge* next = edge->next();
-        if (edge->face() != face || next->prev() != edge || isFree(edge)) return false;
-        const Point3d& to = next->vertex()->point();
-        if (std::abs(plane.dist(*from)) > tolerance) return false;
-        const Interval3d box(*from, to);
+    const int sides = static_cast<int>(scratch.loop.size());
+    for (int k = 0; k < sides; ++k) {
+        edge = scratch.loop[k].edge;
+        const Vertex* end = scratch.loop[k + 1 == sides ? 0 : k + 1].start;
+        const Point3d &from = scratch.loop[k].start->point(), &to = end->point();
+        if (std::abs(plane.dist(from)) > tolerance) return false;
+        const Interval3d box(from, to);
         // Both faces of a ring of two take up its side alike, so that one of them tests it.
-        const bool isNear =
-            (box & reach) || isChangedThroughout ||
-            (edge->isManifold() && changed.isChangedThroughout(faceAcross(edge))) ||
-            (!changed.splitAfar.empty() && (isSplitAfar(edge->vertex()) || isSplitAfar(next->vertex())));
+        const bool isNear = (box & reach) || isChangedThroughout ||
+                            (edge->isManifold() && changed.isChangedThroughout(faceAcross(edge))) ||
+                            (!changed.splitAfar.empty() && (isSplitAfar(scratch.loop[k].start) || isSplitAfar(end)));
         isMeasured = isMeasured && (isNear || changed.keepsMeasures);
-        if (isMeasured && edge != head) measure.add(*from);
-        scratch.add(edge, box, isNear);
+        if (isMeasured && k != 0) measure.add(from);
+        scratch.place(k, box, isNear);
         if (isNear) {
-            if (from->isEqual(to)) return false;
+            if (from.isEqual(to)) return false;
             if (testsRingHere(edge) && (edge->isManifold() ? !pairPairsUp(edge, plane, planeOf(faceAcross(edge)))
                                                            : !wouldBeSoundRing(edge, planeOf)))
                 return false;
         }
-        from = &to;
-        edge = next;
-    } while (edge != head);
+    }
     const int count = static_cast<int>(scratch.loop.size());
     // Beyond the change, the face keeps the area that it had.
     const LoopMeasure::Result whole = isMeasuredAhead ? measuredAhead

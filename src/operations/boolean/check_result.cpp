@@ -16,9 +16,6 @@ constexpr int kMostFacesMeasured = 64;
 // on those reshaped since (see noteReshaped). Vertices can have come together there too. A result of a few such faces
 // alone may also have closed up to nothing.
 void BooleanAlgorithm::checkChangedFaces(Body& result) const {
-    const auto isChecked = [](const Face* face) {
-        return face->isFlagOff(kFaceSetAside) || face->isFlagOn(kFaceReshaped);
-    };
     int faces = 0;
     bool isAllNear = true;
     for (const Face* face : facesOf(result)) {
@@ -38,14 +35,15 @@ void BooleanAlgorithm::checkChangedFaces(Body& result) const {
     changed.splitAfar = splitAfar_;
     std::ranges::sort(changed.splitAfar, {}, inPointOrder);
     // The plane that preparation fixed holds for a face near the other operand until its loop changes.
-    changed.isFresh = [](const Face* face) { return face->isFlagOff(kFaceSetAside | kFaceReshaped); };
-    changed.isChecked = isChecked;
+    changed.staleMarks = kFaceSetAside | kFaceReshaped;
+    changed.farMark = kFaceSetAside;
+    changed.recheckMark = kFaceReshaped;
     // The clean-up cuts faces along diagonals and into ribbons of triangles, far from the other operand too.
-    changed.isChangedThroughout = [](const Face* face) { return face->isFlagOn(kFaceTidied); };
+    changed.throughoutMark = kFaceTidied;
     // Then every face is checked, and the walk that tests it measures it too.
     changed.keepsMeasures = !result.isNull() && isAllNear;
     for (const Face* face : facesOf(result))
-        if (isChecked(face)) throwUnless(passesFaceTests(face, changed), eUnsoundResultFace);
+        if (changed.isChecked(face)) throwUnless(passesFaceTests(face, changed), eUnsoundResultFace);
     // Unlike the other marks, these would be news in the result's flags, which files keep.
     for (Face* face : facesOf(result)) face->setFlagOff(kFaceReshaped | kFaceTidied);
     throwUnless(!anyChangedVerticesCoincide(result, changed), eUnsoundResultFace);
