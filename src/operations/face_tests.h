@@ -54,8 +54,25 @@ private:
     std::size_t size_ = kSlotsAtHand, used_ = 0;
 };
 
+/// A corner by its place along the skew axis.
+struct SkewCorner {
+    double key;
+    const Point3d* point;
+};
+
+/// Room for the tests of changed faces, kept from one operation to the next, so that most of them allocate none:
+/// large blocks cost far more than small ones once an operation has freed many of those.
+struct FaceTestRoom {
+    SideScratch sides;
+    std::vector<SkewCorner> corners;
+    /// Gives back what a large body took.
+    void trim();
+};
+
 /// What the tests of the faces that an operation changed need to know, and room for them, kept from face to face.
 struct ChangedFaces {
+    explicit ChangedFaces(FaceTestRoom& room) : scratch(room.sides), corners(room.corners) {}
+
     Interval3d region;               ///< where the changes lie, but for the vertices below; the faces were sound before
     std::vector<Point3d> splitAfar;  ///< in point order: where vertices split edges outside the region
     /// A face's plane is cached and current while none of these marks is on. Another face's plane is measured
@@ -69,7 +86,8 @@ struct ChangedFaces {
     /// Whether the planes and areas of the faces that pass, as measureLoop gives them, are summed up in `volume`.
     bool keepsMeasures = false;
     double volume = 0;  ///< three times the volume that the faces that passed enclose, taken face by face in turn
-    SideScratch scratch;
+    SideScratch& scratch;
+    std::vector<SkewCorner>& corners;
 
     bool isFresh(const Face* face) const { return face->isFlagOff(staleMarks); }
     bool isChecked(const Face* face) const { return face->isFlagOff(farMark) || face->isFlagOn(recheckMark); }
@@ -84,6 +102,6 @@ struct ChangedFaces {
 bool passesFaceTests(const Face* face, ChangedFaces& changed);
 
 /// Whether two vertices of the body lie within the tolerance of each other where the changes lie.
-bool anyChangedVerticesCoincide(const Body& body, const ChangedFaces& changed);
+bool anyChangedVerticesCoincide(const Body& body, ChangedFaces& changed);
 
 }  // namespace Trivolex

@@ -339,7 +339,16 @@ bool passesFaceTests(const Face* face, ChangedFaces& changed) {
     return true;
 }
 
-bool anyChangedVerticesCoincide(const Body& body, const ChangedFaces& changed) {
+void FaceTestRoom::trim() {
+    constexpr std::size_t kMostKept = 1024;
+    const auto isLarge = [](const auto&... lists) { return ((lists.capacity() > kMostKept) || ...); };
+    if (isLarge(sides.loop, sides.changed, sides.reaches, sides.near, sides.cellStarts, sides.cellFilled,
+                sides.cellReaches, sides.wideReaches))
+        sides = SideScratch();
+    if (isLarge(corners)) corners = std::vector<SkewCorner>();
+}
+
+bool anyChangedVerticesCoincide(const Body& body, ChangedFaces& changed) {
     const auto nearby = [](const Interval3d& box) {
         Interval3d reach = box;
         reach.enlarge(gEpsAbs);
@@ -350,23 +359,20 @@ bool anyChangedVerticesCoincide(const Body& body, const ChangedFaces& changed) {
     for (const Point3d& point : changed.splitAfar) reachesAfar.push_back(nearby({point, point}));
     // Along the skew axis, as SkewOrder::anyCoincide finds them: two points within the tolerance are no further apart
     // there than its window, whatever the order of equal keys.
-    struct Near {
-        double key;
-        const Point3d* point;
-    };
-    std::vector<Near> near;
+    std::vector<SkewCorner>& near = changed.corners;
+    near.clear();
     for (const Vertex* vertex : verticesOf(body)) {
         const auto holds = [&](const Interval3d& box) { return bool(box & vertex->point()); };
         if (holds(reach) || std::ranges::any_of(reachesAfar, holds))
             near.push_back({skewKey(vertex->point()), &vertex->point()});
     }
     // A key of no number has no place in the order; SkewOrder keeps its rule for such points.
-    if (!std::ranges::all_of(near, [](const Near& each) { return std::isfinite(each.key); })) {
+    if (!std::ranges::all_of(near, [](const SkewCorner& each) { return std::isfinite(each.key); })) {
         std::vector<Point3d> points;
-        for (const Near& each : near) points.push_back(*each.point);
+        for (const SkewCorner& each : near) points.push_back(*each.point);
         return SkewOrder<Point3d>(points, std::identity()).anyCoincide();
     }
-    std::ranges::sort(near, {}, &Near::key);
+    std::ranges::sort(near, {}, &SkewCorner::key);
     const double window = 3 * gEpsAbs;
     for (std::size_t i = 1; i < near.size(); ++i)
         for (std::size_t j = i; j-- > 0 && near[j].key >= near[i].key - window;)

@@ -27,7 +27,10 @@ void BooleanAlgorithm::checkChangedFaces(Body& result) const {
     // Room for as many sides as most faces have, which would otherwise cost more in growing buffers than in tests; but
     // no more than the allocator keeps at hand.
     constexpr int kUsualSides = 16;
-    ChangedFaces changed;
+    // Kept from one operation to the next on each thread, but for what a large body took.
+    static thread_local FaceTestRoom room;
+    room.trim();
+    ChangedFaces changed(room);
     changed.scratch.loop.reserve(kUsualSides);
     changed.scratch.changed.reserve(kUsualSides);
     changed.region = commonBox_;
