@@ -97,16 +97,19 @@ struct SideScratch {
     std::vector<int> near;
     std::vector<int> cellStarts, cellFilled, cellReaches, wideReaches;
 
-    /// Begins a face in this plane.
-    void start(const Plane& plane) {
-        flat = PlaneProjection(plane.normal);
+    /// Begins a face.
+    void restart() {
         loop.clear();
         changed.clear();
     }
-    /// Takes the next side of the loop, given its box in space.
-    void add(const Edge* side, const Interval3d& box, bool hasChanged) {
-        if (hasChanged) changed.push_back(static_cast<int>(loop.size()));
-        loop.push_back({side, side->vertex(), {box.lo.toPoint2d(flat.i, flat.j), box.hi.toPoint2d(flat.i, flat.j), 0}});
+    /// Takes the next side of the loop.
+    void take(const Edge* side) { loop.push_back({side, side->vertex(), Interval2d(0)}); }
+    /// Lays the sides out in the face's plane, once it is known.
+    void place(const Plane& plane) { flat = PlaneProjection(plane.normal); }
+    /// Gives side k its box in space, in the sides' order.
+    void place(int k, const Interval3d& box, bool hasChanged) {
+        if (hasChanged) changed.push_back(k);
+        loop[k].box = {box.lo.toPoint2d(flat.i, flat.j), box.hi.toPoint2d(flat.i, flat.j), 0};
     }
 };
 

@@ -11,6 +11,8 @@
 #include "operations/pointer_set.h"
 #include "operations/shell_nesting.h"
 
+#include <cmath>
+#include <cstdint>
 #include <utility>
 
 namespace Trivolex {
@@ -227,15 +229,45 @@ bool wouldBeSoundRing(const Edge* edge, const std::function<Plane(const Face*)>&
     return true;
 }
 
+const LoopMeasure::Result& MeasuredLoops::of(const Face* face) {
+    const LoopMeasure::Result* known = find(face);
+    return known ? *known : add(face, measureLoop(face));
+}
+
+const LoopMeasure::Result* MeasuredLoops::find(const Face* face) const {
+    const Slot& slot = slots_[slotOf(face)];
+    return slot.face ? &slot.measure : nullptr;
+}
+
+const LoopMeasure::Result& MeasuredLoops::add(const Face* face, const LoopMeasure::Result& measure) {
+    if (4 * (used_ + 1) > 3 * size_) grow();
+    Slot& slot = slots_[slotOf(face)];
+    slot = {face, measure};
+    ++used_;
+    return slot.measure;
+}
+
+/// The slot of the face, or the empty one where it would go.
+std::size_t MeasuredLoops::slotOf(const Face* face) const {
+    const std::size_t mask = size_ - 1;
+    std::size_t at = (reinterpret_cast<std::uintptr_t>(face) >> 4) * 0x9E3779B97F4A7C15ull >> 20 & mask;
+    while (slots_[at].face && slots_[at].face != face) at = (at + 1) & mask;
+    return at;
+}
+
+void MeasuredLoops::grow() {
+    std::vector<Slot> old(slots_, slots_ + size_);
+    more_.assign(2 * size_, Slot());
+    slots_ = more_.data();
+    size_ = more_.size();
+    for (const Slot& slot : old)
+        if (slot.face) slots_[slotOf(slot.face)] = slot;
+}
+
 bool passesFaceTests(const Face* face, ChangedFaces& changed) {
     // A face's plane, where it is not cached, is measured here and left so, once for all the faces tested.
-    const auto measured = [&](const Face* other) -> const LoopMeasure::Result& {
-        const auto [at, isNew] = changed.measuredLoops.try_emplace(other);
-        if (isNew) at->second = measureLoop(other);
-        return at->second;
-    };
     const auto planeOf = [&](const Face* other) {
-        return changed.isFresh(other) ? other->plane() : measured(other).plane;
+        return changed.isFresh(other) ? other->plane() : changed.measuredLoops.of(other).plane;
     };
     // A ring of two that both faces share is tested from one of them.
     const auto testsRingHere = [&](const Edge* edge) {
@@ -246,55 +278,77 @@ bool passesFaceTests(const Face* face, ChangedFaces& changed) {
     const auto isSplitAfar = [&](const Vertex* vertex) {
         return std::ranges::binary_search(changed.splitAfar, inPointOrder(vertex->point()), {}, inPointOrder);
     };
-    // Such a measure gives the area too, which the walk then need not take.
-    const LoopMeasure::Result* measuredAhead = changed.isFresh(face) ? nullptr : &measured(face);
-    const Plane plane = measuredAhead ? measuredAhead->plane : face->plane();
-    if (!plane.isValid()) return false;
-    const bool isChangedThroughout = changed.isChangedThroughout(face);
+    // The walk along the links takes the sides, and measures the plane where it is not fresh and not yet measured;
+    // the tests then run along the sides taken.
     SideScratch& scratch = changed.scratch;
-    scratch.start(plane);
+    scratch.restart();
     const Edge* head = face->edgeLoop();
-    LoopMeasure measure(head->point());
-    const double tolerance = gEpsAbs;
-    // The area is wanted where every side has changed, or where it is kept.
-    bool isMeasured = !measuredAhead;
+    const bool isMeasuredAhead = !changed.isFresh(face);
+    const LoopMeasure::Result* known = isMeasuredAhead ? changed.measuredLoops.find(face) : nullptr;
+    LoopMeasure planeMeasure(head->point());
+    const bool measuresPlane = isMeasuredAhead && !known;
     const Edge* edge = head;
-    const Point3d* from = &head->vertex()->point();
     do {
         const Edge* next = edge->next();
         if (edge->face() != face || next->prev() != edge || isFree(edge)) return false;
-        const Point3d& to = next->vertex()->point();
-        if (std::abs(plane.dist(*from)) > tolerance) return false;
-        const Interval3d box(*from, to);
+        if (measuresPlane && edge != head) planeMeasure.add(edge->point());
+        scratch.take(edge);
+        edge = next;
+    } while (edge != head);
+    // Such a measure gives the area too, which the tests then need not take.
+    const LoopMeasure::Result measuredAhead = !isMeasuredAhead ? LoopMeasure::Result()
+                                              : known          ? *known
+                                                               : changed.measuredLoops.add(face, planeMeasure.result());
+    const Plane plane = isMeasuredAhead ? measuredAhead.plane : face->plane();
+    if (!plane.isValid()) return false;
+    const bool isChangedThroughout = changed.isChangedThroughout(face);
+    scratch.place(plane);
+    LoopMeasure measure(head->point());
+    const double tolerance = gEpsAbs;
+    // The area is wanted where every side has changed, or where it is kept.
+    bool isMeasured = !isMeasuredAhead;
+    const int sides = static_cast<int>(scratch.loop.size());
+    for (int k = 0; k < sides; ++k) {
+        edge = scratch.loop[k].edge;
+        const Vertex* end = scratch.loop[k + 1 == sides ? 0 : k + 1].start;
+        const Point3d &from = scratch.loop[k].start->point(), &to = end->point();
+        if (std::abs(plane.dist(from)) > tolerance) return false;
+        const Interval3d box(from, to);
         // Both faces of a ring of two take up its side alike, so that one of them tests it.
-        const bool isNear =
-            (box & reach) || isChangedThroughout ||
-            (edge->isManifold() && changed.isChangedThroughout(faceAcross(edge))) ||
-            (!changed.splitAfar.empty() && (isSplitAfar(edge->vertex()) || isSplitAfar(next->vertex())));
+        const bool isNear = (box & reach) || isChangedThroughout ||
+                            (edge->isManifold() && changed.isChangedThroughout(faceAcross(edge))) ||
+                            (!changed.splitAfar.empty() && (isSplitAfar(scratch.loop[k].start) || isSplitAfar(end)));
         isMeasured = isMeasured && (isNear || changed.keepsMeasures);
-        if (isMeasured && edge != head) measure.add(*from);
-        scratch.add(edge, box, isNear);
+        if (isMeasured && k != 0) measure.add(from);
+        scratch.place(k, box, isNear);
         if (isNear) {
-            if (from->isEqual(to)) return false;
+            if (from.isEqual(to)) return false;
             if (testsRingHere(edge) && (edge->isManifold() ? !pairPairsUp(edge, plane, planeOf(faceAcross(edge)))
                                                            : !wouldBeSoundRing(edge, planeOf)))
                 return false;
         }
-        from = &to;
-        edge = next;
-    } while (edge != head);
+    }
     const int count = static_cast<int>(scratch.loop.size());
     // Beyond the change, the face keeps the area that it had.
-    const LoopMeasure::Result whole = measuredAhead ? *measuredAhead
-                                      : isMeasured  ? measure.result()
-                                                    : LoopMeasure::Result();
+    const LoopMeasure::Result whole = isMeasuredAhead ? measuredAhead
+                                      : isMeasured    ? measure.result()
+                                                      : LoopMeasure::Result();
     if (count < 3 || (std::ssize(scratch.changed) == count && whole.area <= gEpsAbsSqrd)) return false;
     if (count >= 4 && anyChangedSideConflicts(scratch)) return false;
-    if (changed.keepsMeasures) changed.measures.push_back(whole);
+    if (changed.keepsMeasures) changed.volume -= whole.area * whole.plane.d;
     return true;
 }
 
-bool anyChangedVerticesCoincide(const Body& body, const ChangedFaces& changed) {
+void FaceTestRoom::trim() {
+    constexpr std::size_t kMostKept = 1024;
+    const auto isLarge = [](const auto&... lists) { return ((lists.capacity() > kMostKept) || ...); };
+    if (isLarge(sides.loop, sides.changed, sides.reaches, sides.near, sides.cellStarts, sides.cellFilled,
+                sides.cellReaches, sides.wideReaches))
+        sides = SideScratch();
+    if (isLarge(corners)) corners = std::vector<SkewCorner>();
+}
+
+bool anyChangedVerticesCoincide(const Body& body, ChangedFaces& changed) {
     const auto nearby = [](const Interval3d& box) {
         Interval3d reach = box;
         reach.enlarge(gEpsAbs);
@@ -303,12 +357,27 @@ bool anyChangedVerticesCoincide(const Body& body, const ChangedFaces& changed) {
     const Interval3d reach = nearby(changed.region);
     std::vector<Interval3d> reachesAfar;
     for (const Point3d& point : changed.splitAfar) reachesAfar.push_back(nearby({point, point}));
-    std::vector<const Vertex*> near;
+    // Along the skew axis, as SkewOrder::anyCoincide finds them: two points within the tolerance are no further apart
+    // there than its window, whatever the order of equal keys.
+    std::vector<SkewCorner>& near = changed.corners;
+    near.clear();
     for (const Vertex* vertex : verticesOf(body)) {
         const auto holds = [&](const Interval3d& box) { return bool(box & vertex->point()); };
-        if (holds(reach) || std::ranges::any_of(reachesAfar, holds)) near.push_back(vertex);
+        if (holds(reach) || std::ranges::any_of(reachesAfar, holds))
+            near.push_back({skewKey(vertex->point()), &vertex->point()});
     }
-    return SkewOrder<const Vertex*>(near, &Vertex::point).anyCoincide();
+    // A key of no number has no place in the order; SkewOrder keeps its rule for such points.
+    if (!std::ranges::all_of(near, [](const SkewCorner& each) { return std::isfinite(each.key); })) {
+        std::vector<Point3d> points;
+        for (const SkewCorner& each : near) points.push_back(*each.point);
+        return SkewOrder<Point3d>(points, std::identity()).anyCoincide();
+    }
+    std::ranges::sort(near, {}, &SkewCorner::key);
+    const double window = 3 * gEpsAbs;
+    for (std::size_t i = 1; i < near.size(); ++i)
+        for (std::size_t j = i; j-- > 0 && near[j].key >= near[i].key - window;)
+            if (near[j].point->isEqual(*near[i].point)) return true;
+    return false;
 }
 
 int setValidityCheckingLevel(int level) { return std::exchange(gValidityCheckingLevel, level); }

@@ -26,9 +26,6 @@ void BooleanAlgorithm::dropEnclosingNothing(Body& result) const {
 // alone may also have closed up to nothing: if it encloses less than the smallest solid, it is nothing, and if it
 // encloses less than nothing, it is unsound.
 void BooleanAlgorithm::checkChangedFaces(Body& result) const {
-    const auto isChecked = [](const Face* face) {
-        return face->isFlagOff(kFaceSetAside) || face->isFlagOn(kFaceReshaped);
-    };
     int faces = 0;
     bool isAllNear = true;
     for (const Face* face : facesOf(result)) {
@@ -40,7 +37,10 @@ void BooleanAlgorithm::checkChangedFaces(Body& result) const {
     // Room for as many sides as most faces have, which would otherwise cost more in growing buffers than in tests; but
     // no more than the allocator keeps at hand.
     constexpr int kUsualSides = 16;
-    ChangedFaces changed;
+    // Kept from one operation to the next on each thread, but for what a large body took.
+    static thread_local FaceTestRoom room;
+    room.trim();
+    ChangedFaces changed(room);
     changed.scratch.loop.reserve(kUsualSides);
     changed.scratch.changed.reserve(kUsualSides);
     changed.region = commonBox_;
@@ -48,24 +48,20 @@ void BooleanAlgorithm::checkChangedFaces(Body& result) const {
     changed.splitAfar = splitAfar_;
     std::ranges::sort(changed.splitAfar, {}, inPointOrder);
     // The plane that preparation fixed holds for a face near the other operand until its loop changes.
-    changed.isFresh = [](const Face* face) { return face->isFlagOff(kFaceSetAside | kFaceReshaped); };
-    changed.isChecked = isChecked;
+    changed.staleMarks = kFaceSetAside | kFaceReshaped;
+    changed.farMark = kFaceSetAside;
+    changed.recheckMark = kFaceReshaped;
     // The clean-up cuts faces along diagonals and into ribbons of triangles, far from the other operand too.
-    changed.isChangedThroughout = [](const Face* face) { return face->isFlagOn(kFaceTidied); };
+    changed.throughoutMark = kFaceTidied;
     // Then every face is checked, and the walk that tests it measures it too.
     changed.keepsMeasures = !result.isNull() && isAllNear;
-    if (changed.keepsMeasures) changed.measures.reserve(std::min(faces, kUsualSides));
-    changed.measuredLoops.reserve(faces);
     for (const Face* face : facesOf(result))
-        if (isChecked(face)) throwUnless(passesFaceTests(face, changed), eUnsoundResultFace);
+        if (changed.isChecked(face)) throwUnless(passesFaceTests(face, changed), eUnsoundResultFace);
     // Unlike the other marks, these would be news in the result's flags, which files keep.
     for (Face* face : facesOf(result)) face->setFlagOff(kFaceReshaped | kFaceTidied);
-    double volume = 0;
-    if (changed.keepsMeasures) {
-        for (const LoopMeasure::Result& measured : changed.measures) volume -= measured.area * measured.plane.d;
-        volume /= 3;
-        if (!result.isNegated() && std::abs(volume) <= smallestSolidVolume()) return dropEnclosingNothing(result);
-    }
+    const double volume = changed.volume / 3;
+    if (changed.keepsMeasures && !result.isNegated() && std::abs(volume) <= smallestSolidVolume())
+        return dropEnclosingNothing(result);
     throwUnless(!anyChangedVerticesCoincide(result, changed), eUnsoundResultFace);
     if (!changed.keepsMeasures) return;
     throwUnless(isSoundVolume(result, volume), eUnsoundResultFace);

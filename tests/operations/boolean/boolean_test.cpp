@@ -658,7 +658,9 @@ TEST(Boolean, ABallOnAFacetWithinTheToleranceOfASlabMeetsItAlongTheWholeFacet) {
         int approx;
         double height;  // of the triangle over the slab, in tolerances
     } kCases[] = {{8, 0.2}, {12, 0.2}, {16, 0.2}, {24, 0.2}, {8, -0.6}, {12, -0.6}, {16, -0.6}, {24, -0.6}};
-    for (const auto& [approx, height] : kCases) {
+    for (const auto& each : kCases) {
+        const int approx = each.approx;
+        const double height = each.height;
         SCOPED_TRACE(testing::Message() << approx << " facets, " << height << " tolerances above the slab");
         const auto ball = [approx, height] {
             Body body = Body::sphere(Point3d::kNull, 1, approx);
