@@ -1,11 +1,12 @@
 // The Boolean engine. It only unites; a subtraction or an intersection is the complement of a union of complements.
 //
 //   prepare.cpp       sets aside the faces that cannot meet the other operand, and pairs up the rest
-//   face_pair.cpp     splits the edges where two faces meet, and gives both an intersection edge there
+//   face_pair.cpp     splits the edges where two faces meet, and gives both an intersection edge there, from where
+//                     their loops come onto the line of their planes (crossing_line.cpp)
 //   bridge_holes.cpp  links the new edges into their faces, so that each piece of a face has one loop
 //   classify.cpp      finds for each piece whether it lies inside, outside or on the other operand
 //   assemble.cpp      builds the result from the pieces outside
-//   short_sides.cpp   mends what the tolerance leaves unsound: short sides, spikes, tiny triangles, warped faces
+//   clean_up.cpp      mends what the tolerance leaves unsound: short sides, spikes, tiny triangles, warped faces
 //   check_result.cpp  holds every face that the operation made or changed to the validity check's tests of a face
 //
 // driver.cpp runs these phases, cleans up after a failure, and tries once more from settled copies (fallback.h).
@@ -96,7 +97,7 @@ private:
     Body handOver(Selection& selection) noexcept;
     static void unbridgeTiltedFaces(const Body& result);
 
-    // short_sides.cpp
+    // clean_up.cpp
     void cutOffShortSides(Body& result) const;
 
     // check_result.cpp

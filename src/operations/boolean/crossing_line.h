@@ -3,7 +3,7 @@
 #pragma once
 
 #include "operations/boolean/codes.h"
-#include "operations/boolean/face_pairs.h"
+#include "operations/boolean/overlapping_faces.h"
 #include "operations/boolean/loop_runs.h"
 
 #include <set>
