@@ -127,6 +127,9 @@ bool areFlush(const Face* a, const Face* b) {
 
 bool setAdjustEpsAbsInFlatIntersections(bool adjust) { return std::exchange(gAdjustEpsAbsInFlatIntersections, adjust); }
 
+/// The farthest, in tolerances, that a corner of both faces lies from the other's plane where the loop crosses it.
+constexpr double kMostSharedCornerHeight = 2;
+
 /// Tells on which side of another face's plane the vertices of a face lie.
 class CrossingLine::SideOfPlane {
 public:
@@ -139,6 +142,17 @@ public:
     int sign(const Edge* edge, double distance) const {
         if (std::abs(distance) <= gEpsAbs && (isOnLine(edge, distance) || isShared(edge->vertex()))) return 0;
         return distance > 0 ? 1 : -1;
+    }
+
+    /// Whether the loop, which passes the plane between this corner and a neighbour, passes it at the corner itself:
+    /// the corner belongs to the other face too, and lies just beyond the tolerance of its plane, as where that face is
+    /// a little warped. The other face comes onto the line there; a crossing inside the side would lie a little over
+    /// the tolerance from it, and the two would never meet. The other neighbour must lie on this corner's side, so
+    /// that the loop passes the plane only once here.
+    bool crossesAtSharedCorner(const Edge* edge, double distance) const {
+        if (std::abs(distance) > kMostSharedCornerHeight * gEpsAbs || !isShared(edge->vertex())) return false;
+        const int own = distance > 0 ? 1 : -1;
+        return sign(edge->prev()) == own || sign(edge->next()) == own;
     }
 
 private:
@@ -245,6 +259,10 @@ int CrossingLine::findCrossings(const Face* face, const SideOfPlane& side, std::
             const int nextSign = side.sign(edge->next(), nextDistance);
             if (sign == 0)
                 found.push_back({edge, 0, side.sign(edge->prev()), nextSign});
+            else if (nextSign == -sign && side.crossesAtSharedCorner(edge, distance))
+                found.push_back({edge, 0, side.sign(edge->prev()), nextSign});
+            else if (nextSign == -sign && side.crossesAtSharedCorner(edge->next(), nextDistance))
+                found.push_back({edge->next(), 0, sign, side.sign(edge->next()->next())});
             else if (nextSign == -sign)
                 found.push_back({edge, distance / (distance - nextDistance), sign, nextSign});
             distance = nextDistance;
