@@ -618,6 +618,15 @@ TEST(NearContactCampaign, SliversOnFlushFacesAreDecided) {
     expectRight(cutOpeningsUncounted, {14952, 38849});
 }
 
+// Cases where a corner of both faces lay just beyond the tolerance of one of their planes, as where that face is a
+// little warped: the other loop passed the plane inside a side from that corner, a little over the tolerance from the
+// point where the face with the corner came onto the line, and the two never met.
+TEST(NearContactCampaign, LoopsCrossAtCornersOfBothFaces) {
+    expectRight(cutOpeningsUncounted, {1738, 3451, 9173, 10121, 11774, 17142, 18044});
+    expectRight(nudgedGridBoxes, {2118});
+    expectRight(slantedFaces, {8206, 11263, 15469});
+}
+
 // ---- Sections and interference
 
 TEST(SectionCampaign, AlongTheGrid) {
