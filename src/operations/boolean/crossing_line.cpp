@@ -127,6 +127,9 @@ bool areFlush(const Face* a, const Face* b) {
 
 bool setAdjustEpsAbsInFlatIntersections(bool adjust) { return std::exchange(gAdjustEpsAbsInFlatIntersections, adjust); }
 
+/// The farthest, in tolerances, that a corner of both faces lies from the other's plane where the loop crosses it.
+constexpr double kMostSharedCornerHeight = 2;
+
 /// Tells on which side of another face's plane the vertices of a face lie.
 class CrossingLine::SideOfPlane {
 public:
@@ -137,11 +140,35 @@ public:
 
     int sign(const Edge* edge) const { return sign(edge, other_.dist(edge->point())); }
     int sign(const Edge* edge, double distance) const {
-        if (std::abs(distance) <= gEpsAbs && (isOnLine(edge, distance) || isShared(edge->vertex()))) return 0;
-        return distance > 0 ? 1 : -1;
+        const int side = sideOf(edge, distance);
+        return side != 0 && crossesAtSharedCorner(edge, distance, side) ? 0 : side;
     }
 
 private:
+    int sideOf(const Edge* edge, double distance) const {
+        if (std::abs(distance) <= gEpsAbs && (isOnLine(edge, distance) || isShared(edge->vertex()))) return 0;
+        return distance > 0 ? 1 : -1;
+    }
+    int sideOf(const Edge* edge) const { return sideOf(edge, other_.dist(edge->point())); }
+
+    /// Whether the loop passes the plane, or touches it, at a corner of both faces that lies just beyond the tolerance
+    /// of the plane, as where the other face is a little warped. The other face comes onto the line at that corner; a
+    /// crossing inside a side from it would lie a little over the tolerance from it, and the two would never meet. One
+    /// neighbour must lie on the far side of the plane, and the other off it too. At a steep angle the loop may come
+    /// back to the far side at once, and then touches the plane at the corner, as long as both neighbours stand clear
+    /// of the plane; where a side runs along it just beyond the tolerance, the corner is no touch of its own.
+    bool crossesAtSharedCorner(const Edge* edge, double distance, int side) const {
+        if (std::abs(distance) > kMostSharedCornerHeight * gEpsAbs || !isShared(edge->vertex())) return false;
+        const int before = sideOf(edge->prev()), after = sideOf(edge->next());
+        if (before == 0 || after == 0 || (before != -side && after != -side)) return false;
+        if (before != -side || after != -side) return true;
+        const auto standsClear = [&](const Point3d& neighbour) {
+            return std::abs(other_.dist(neighbour)) > kMostSharedCornerHeight * gEpsAbs;
+        };
+        return !meetFlat(own_.normal, other_.normal) && standsClear(edge->prev()->point()) &&
+               standsClear(endPointOf(edge));
+    }
+
     /// Where the planes meet at a flat angle, a point close to both may still be far from their common line.
     bool isOnLine(const Edge* edge, double distance) const {
         if (!gAdjustEpsAbsInFlatIntersections || std::abs(distance) <= gEpsAbs * kFlatSine) return true;

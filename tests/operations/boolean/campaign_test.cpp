@@ -638,6 +638,16 @@ TEST(NearContactCampaign, TriangleInANotchOfAnotherFaceGoes) {
     expectRight(withoutBuckets(ballOnSlab), {1202, 2993, 5360});
 }
 
+// Cases where a corner of both faces lay just beyond the tolerance of one of their planes, as where that face is a
+// little warped: the other loop passed the plane inside a side from that corner, or dipped through it and back beside
+// the corner, a little over the tolerance from the point where the face with the corner came onto the line, and the two
+// never met.
+TEST(NearContactCampaign, LoopsCrossAtCornersOfBothFaces) {
+    expectRight(withoutBuckets(cutOpenings), {1738, 3451, 9173, 10121, 11774, 17142, 18044, 3331, 9288, 14536});
+    expectRight(nudgedGridBoxes, {2118});
+    expectRight(slantedFaces, {8206, 11263, 15469});
+}
+
 // ---- Sections and interference
 
 TEST(SectionCampaign, AlongTheGrid) {
