@@ -613,8 +613,8 @@ TEST(ImportedCoordinatesCampaign, CornersWithinTheToleranceOfEachOther) {
 // A new edge along an old edge of its face that no pair had yet put on the intersection closed a fin of two edges on
 // it: the loop of two reached the assembly (1326), or nothing could give the fin a side (1016).
 TEST(NearContactCampaign, FinsOnOldEdgesOffTheIntersection) {
-    expectRight(nudgedGridBoxes, {471, 590, 780, 118, 249, 872});
-    expectRight(cutOpeningsUncounted, {3216, 8474, 3451, 3900});
+    expectRight(nudgedGridBoxes, {13154, 13867});
+    expectRight(cutOpeningsUncounted, {3216, 18044, 3451, 3900});
 }
 
 // Cases where a sliver of a face, bounded by intersection edges within the tolerance of each other, lay on faces of the
