@@ -612,6 +612,13 @@ TEST(ImportedCoordinatesCampaign, CornersWithinTheToleranceOfEachOther) {
     expectRight(withoutBuckets(cutOpenings), {3535, 4888, 566, 853, 3438, 3514, 519, 623, 307, 2377});
 }
 
+// A new edge along an old edge of its face that no pair had yet put on the intersection closed a fin of two edges on
+// it: the loop of two reached the assembly (1326), or nothing could give the fin a side (1016).
+TEST(NearContactCampaign, FinsOnOldEdgesOffTheIntersection) {
+    expectRight(nudgedGridBoxes, {13154, 13867});
+    expectRight(withoutBuckets(cutOpenings), {3216, 18044, 3451, 3900});
+}
+
 // Cases where a sliver of a face, bounded by intersection edges within the tolerance of each other, lay on faces of the
 // other operand that it meets flat, and also along the steep faces that draw their outline; no neighbour reached it.
 TEST(NearContactCampaign, SliversOnFlushFacesAreDecided) {
