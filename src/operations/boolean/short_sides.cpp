@@ -163,7 +163,7 @@ Face* cutOff(Edge* side, Body& result) {
 }
 
 /// Whether the point lies within the tolerance of the half-edge, and farther than that from both its ends.
-bool liesInside(const Point3d& point, const Edge* edge) {
+inline bool liesInside(const Point3d& point, const Edge* edge) {
     const Point3d &start = edge->point(), &end = endPointOf(edge);
     const Vector3d along = end - start;
     const double at = (point - start) % along / along.lengthSqrd();
