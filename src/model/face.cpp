@@ -115,12 +115,17 @@ void Face::negate() {
     if (plane_) plane_ = -*plane_;
     deleteProjInterval();
     if (!loop_) return;
+    // Every body that an operation negates passes through here, face by face, so the walk is spelled out: each side is
+    // relinked once its successor has been read, and the walk ends at the side that was last.
     Vertex* const firstStart = loop_->vertex();
-    for (Edge* side : deletable(loopOf(this))) {
+    const Edge* const last = loop_->prev();
+    for (Edge* side = loop_;;) {
         Edge* const following = side->next();
         side->setVertex(following == loop_ ? firstStart : following->vertex());
         side->setNext(side->prev());
         side->setPrev(following);
+        if (side == last) break;
+        side = following;
     }
 }
 

@@ -120,6 +120,7 @@ private:
     std::vector<Edge*> mayFoldAt_;  // of this face pair: half-edges that start where their loop may now pass twice
     std::vector<Edge*> shrunk_;     // of this face pair: half-edges whose ends a fusion has made one vertex
     FaceCorners corners_;
+    std::vector<Edge*> newPairs_;  // of the face whose loops are being completed: a half-edge of each new pair
 
     std::vector<Face*> faceRing_;  // both lists of near faces in one
     std::vector<Face*> queue_;     // the same faces, in the order in which their sides become known

@@ -67,8 +67,8 @@ void dropRepeatedPairs(Face* face) {
 /// One half-edge of each new pair in the face, the newest first. Pairs that have been split since they were made
 /// become loops of two again. Sets `holdsDoubles` where a pair lies beside an old edge of the face in one ring, which
 /// only the merge of doubled edges can sort out.
-std::vector<Edge*> pairUpNewEdges(const Face* face, bool& holdsDoubles) {
-    std::vector<Edge*> pairs;
+void pairUpNewEdges(const Face* face, bool& holdsDoubles, std::vector<Edge*>& pairs) {
+    pairs.clear();
     for (Edge* edge : newEdgesOf(face)) {
         Edge* twin = edge->getPartnerBridgeEdge();
         if (!(twin && isNew(twin) && twin->getPartnerBridgeEdge() == edge) && isBesideOwnOldEdge(edge)) {
@@ -83,7 +83,6 @@ std::vector<Edge*> pairUpNewEdges(const Face* face, bool& holdsDoubles) {
         edge->setFlagOn(kEdgePaired);
         pairs.push_back(edge);
     }
-    return pairs;
 }
 
 /// Whether an old edge that is not on the intersection may take the place of a new edge along it: not where the face
@@ -306,7 +305,9 @@ void BooleanAlgorithm::completeLoops(Face* face) {
 
     if (firstOf(newEdgesOf(face), isRepeated)) dropRepeatedPairs(face);
     bool holdsDoubles = false;
-    std::vector<Edge*> newEdges = pairUpNewEdges(face, holdsDoubles);
+    // One list serves every face in turn.
+    std::vector<Edge*>& newEdges = newPairs_;
+    pairUpNewEdges(face, holdsDoubles, newEdges);
     if (holdsDoubles) {
         // Every pair that shares a ring with an old edge of the face must go, or later walks would take that old edge
         // for the pair's other half.

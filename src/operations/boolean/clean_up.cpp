@@ -29,16 +29,18 @@ namespace Trivolex {
 namespace {
 
 /// Whether the sides before and after this one touch, as the face's own check sees them, and this one is so short
-/// that one of its ends lies on the line of the other's neighbour.
-bool isNegligible(const Edge* side) {
+/// that one of its ends lies on the line of the other's neighbour. `flat` lays out the face of the side: taken from
+/// its plane by the first side of a loop that needs it, and kept for the others.
+bool isNegligible(const Edge* side, std::optional<PlaneProjection>& flat) {
     const Edge *before = side->prev(), *after = side->next();
     // Where the four corners are not all different, as in a triangle or where the loop turns back or passes a corner
     // twice, the face's check judges by other rules.
     const Vertex *from = before->vertex(), *start = side->vertex(), *end = endOf(side), *to = endOf(after);
     if (from == end || from == to || start == to) return false;
     if (side->isBridge() || before->isBridge() || after->isBridge()) return false;
-    const PlaneProjection flat(side->face()->plane().normal);
-    const Point2d w = flat(from->point()), p = flat(start->point()), q = flat(end->point()), c = flat(to->point());
+    if (!flat) flat.emplace(side->face()->plane().normal);
+    const Point2d w = (*flat)(from->point()), p = (*flat)(start->point()), q = (*flat)(end->point()),
+                  c = (*flat)(to->point());
     return doIntersect(w, p, q, c) && (isNearLine(q - w, p - w) || isNearLine(p - q, c - q));
 }
 
@@ -163,7 +165,7 @@ Face* cutOff(Edge* side, Body& result) {
 }
 
 /// Whether the point lies within the tolerance of the half-edge, and farther than that from both its ends.
-bool liesInside(const Point3d& point, const Edge* edge) {
+inline bool liesInside(const Point3d& point, const Edge* edge) {
     const Point3d &start = edge->point(), &end = endPointOf(edge);
     const Vector3d along = end - start;
     const double at = (point - start) % along / along.lengthSqrd();
@@ -540,10 +542,11 @@ struct Survey {
 /// Asked of every face, these share one walk.
 Survey surveyLoop(const Face* face) {
     Survey found;
+    std::optional<PlaneProjection> flat;
     for (Edge* side : loopOf(face)) {
         if (!found.spikeOnSeam && isSpikeOnSeam(side)) found.spikeOnSeam = side;
         if (!found.spike && isClosableSpike(side)) found.spike = side;
-        if (!found.negligible && isNegligible(side)) found.negligible = side;
+        if (!found.negligible && isNegligible(side, flat)) found.negligible = side;
         found.hasWeldableSide = found.hasWeldableSide || isWeldable(side);
     }
     return found;

@@ -19,18 +19,6 @@ void FaceCorners::reset(const Face* face) {
     for (Edge* edge : loopOf(face)) add(edge);
 }
 
-void FaceCorners::add(Edge* edge) {
-    const Vertex* vertex = edge->vertex();
-    entries_.push_back({edge, vertex, latestAt(vertex)});
-    vertex->index.setNumber(static_cast<int>(entries_.size()) - 1);
-}
-
-/// A vertex's slot counts only if the entry that it names points back, so the slots never need clearing.
-int FaceCorners::latestAt(const Vertex* vertex) const {
-    const int at = vertex->index.number();
-    return 0 <= at && at < std::ssize(entries_) && entries_[at].vertex == vertex ? at : kNone;
-}
-
 int FaceCorners::countAt(const Vertex* vertex) const {
     int count = 0;
     for (int at = latestAt(vertex); at != kNone; at = entries_[at].earlier) ++count;

@@ -39,4 +39,17 @@ private:
     std::vector<Entry> entries_;
 };
 
+// Entering a half-edge is most of the work of entering a whole loop, so it is inlined there.
+inline void FaceCorners::add(Edge* edge) {
+    const Vertex* vertex = edge->vertex();
+    entries_.push_back({edge, vertex, latestAt(vertex)});
+    vertex->index.setNumber(static_cast<int>(entries_.size()) - 1);
+}
+
+/// A vertex's slot counts only if the entry that it names points back, so the slots never need clearing.
+inline int FaceCorners::latestAt(const Vertex* vertex) const {
+    const int at = vertex->index.number();
+    return 0 <= at && at < std::ssize(entries_) && entries_[at].vertex == vertex ? at : kNone;
+}
+
 }  // namespace Trivolex
