@@ -3,8 +3,8 @@
 #pragma once
 
 #include "operations/boolean/codes.h"
-#include "operations/boolean/overlapping_faces.h"
 #include "operations/boolean/loop_runs.h"
+#include "operations/boolean/overlapping_faces.h"
 
 #include <set>
 #include <unordered_map>

@@ -1,7 +1,7 @@
 // Settling the vertices of one operand onto the features of the other that lie within twice the tolerance, so that
 // a Boolean that failed on near contact can be tried once more on exact contact.
-#include "operations/boolean/overlapping_faces.h"
 #include "operations/boolean/fallback.h"
+#include "operations/boolean/overlapping_faces.h"
 #include "operations/line_against_face.h"
 
 namespace Trivolex {
