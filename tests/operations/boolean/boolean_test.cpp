@@ -616,6 +616,24 @@ TEST(Boolean, OpeningsCutAtRoundedCoordinatesLeaveSoundFaces) {
     }
 }
 
+/// A ball resting on the top of a slab, within the tolerance of it, united with it, taken from it and intersected
+/// with it: each result is sound, and holds the slab and the ball, the slab alone, or nothing.
+void expectSoundAgainstSlab(const std::function<Body()>& ball) {
+    const auto slab = [] { return box(-1.3, -1.3, -0.2, 1.3, 1.3, 0); };
+    const double slack = settling(slab(), ball()), volumeSlab = enclosedVolume(slab());
+    const struct {
+        BoolOperType type;
+        double volume;
+    } kOperations[] = {{kUnion, volumeSlab + enclosedVolume(ball())}, {kSubtraction, volumeSlab}, {kIntersection, 0}};
+    for (const auto& operation : kOperations) {
+        SCOPED_TRACE(operation.type);
+        Body result;
+        Body other = ball();
+        givesSoundBody([&] { result = slab().boolOper(other, operation.type, true, nullptr, false); }, result,
+                       operation.volume, slack);
+    }
+}
+
 TEST(Boolean, ABallSunkIntoASlabByLessThanTheToleranceLeavesNoTinyFaces) {
     // The facets about the lowest corner of the ball cross the top of the slab in a loop a tolerance or two across,
     // and leave triangles of no area there, some of them pairs back to back. The ball then touches the slab, as the
@@ -632,20 +650,7 @@ TEST(Boolean, ABallSunkIntoASlabByLessThanTheToleranceLeavesNoTinyFaces) {
             for (const Vertex* vertex : verticesOf(body)) lowest = std::min(lowest, vertex->point().z);
             return body * Transf3d::translation({0, 0, -depth * gEpsAbs - lowest});
         };
-        const auto slab = [] { return box(-1.3, -1.3, -0.2, 1.3, 1.3, 0); };
-        const double slack = settling(slab(), ball()), volumeSlab = enclosedVolume(slab());
-        const struct {
-            BoolOperType type;
-            double volume;
-        } kOperations[] = {
-            {kUnion, volumeSlab + enclosedVolume(ball())}, {kSubtraction, volumeSlab}, {kIntersection, 0}};
-        for (const auto& operation : kOperations) {
-            SCOPED_TRACE(operation.type);
-            Body result;
-            Body other = ball();
-            givesSoundBody([&] { result = slab().boolOper(other, operation.type, true, nullptr, false); }, result,
-                           operation.volume, slack);
-        }
+        expectSoundAgainstSlab(ball);
     }
 }
 
@@ -676,20 +681,7 @@ TEST(Boolean, ABallOnAFacetWithinTheToleranceOfASlabMeetsItAlongTheWholeFacet) {
             for (const Vertex* vertex : verticesOf(body)) lowest = std::min(lowest, vertex->point().z);
             return body * Transf3d::translation({0, 0, height * gEpsAbs - lowest});
         };
-        const auto slab = [] { return box(-1.3, -1.3, -0.2, 1.3, 1.3, 0); };
-        const double slack = settling(slab(), ball()), volumeSlab = enclosedVolume(slab());
-        const struct {
-            BoolOperType type;
-            double volume;
-        } kOperations[] = {
-            {kUnion, volumeSlab + enclosedVolume(ball())}, {kSubtraction, volumeSlab}, {kIntersection, 0}};
-        for (const auto& operation : kOperations) {
-            SCOPED_TRACE(operation.type);
-            Body result;
-            Body other = ball();
-            givesSoundBody([&] { result = slab().boolOper(other, operation.type, true, nullptr, false); }, result,
-                           operation.volume, slack);
-        }
+        expectSoundAgainstSlab(ball);
     }
 }
 
