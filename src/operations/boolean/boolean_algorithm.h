@@ -69,16 +69,18 @@ private:
     static Edge* addEdgePair(Face* face, Vertex* from, Vertex* to);
 
     // bridge_holes.cpp
+    void completeLoops();
     void completeLoops(Face* face);
     bool linkInNewEdges(std::span<Edge* const> pairs);
     bool mergeDoubledEdges(Face* face, std::vector<Edge*>& pairs);
     void bridgeHoles(Face* face, std::span<Vertex* const> touching);
 
     // classify.cpp
-    void classifyFaces();
+    void takeSidesFromSetAside();
     void checkSetAsideFaces() const;
     void joinFaceRing();
     void takeSidesFromSetAside(Face* face);
+    void classifyFaces();
     void decideByVertex(Face* face);
     void decideByRays(Face* face);
     Flags classifyPoint(const Point3d& point, int k);

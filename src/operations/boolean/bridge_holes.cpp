@@ -297,6 +297,10 @@ private:
     std::map<std::pair<std::size_t, double>, Edge*> upperPieces_;  // by the edge that was split, and the height
 };
 
+void BooleanAlgorithm::completeLoops() {
+    for (Face* face : faceRing_) completeLoops(face);
+}
+
 /// Links the face's new half-edges into its loop, which thereby falls into one loop for each piece.
 void BooleanAlgorithm::completeLoops(Face* face) {
     const auto touching = touchingVertices_.find(face);

@@ -125,13 +125,15 @@ Flags sideAgainstFlatFaces(const Edge* start) {
 
 }  // namespace
 
-void BooleanAlgorithm::classifyFaces() {
+/// The faces set aside tell their sides to the faces beside them across the old edges between them, before the loops
+/// are completed, which would spread those edges over several pieces.
+void BooleanAlgorithm::takeSidesFromSetAside() {
     checkSetAsideFaces();
     joinFaceRing();
-    for (Face* face : faceRing_) {
-        takeSidesFromSetAside(face);
-        completeLoops(face);
-    }
+    for (Face* face : faceRing_) takeSidesFromSetAside(face);
+}
+
+void BooleanAlgorithm::classifyFaces() {
     spreadQueued();
 
     const auto forEachUndecided = [this](auto tryToDecide) {

@@ -129,6 +129,8 @@ Body BooleanAlgorithm::unite(Body& a, Body& b) {
     }
     prepare();
     intersectFacePairs();
+    takeSidesFromSetAside();
+    completeLoops();
     classifyFaces();
     return assembleResult();
 }
