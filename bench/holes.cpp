@@ -35,7 +35,7 @@ double secondsSince(Clock::time_point start) { return std::chrono::duration<doub
 
 void holesInTurn(benchmark::State& state) {
     const int perSide = static_cast<int>(state.range(0)), holes = perSide * perSide, quarter = holes / 4;
-    double firstQuarter = 1e300, lastQuarter = 1e300;
+    double firstQuarter = kMaxReal, lastQuarter = kMaxReal;
     for ([[maybe_unused]] auto iteration : state) {
         Body plate = plateFor(perSide);
         std::vector<Body> pins = pinsFor(perSide);
@@ -60,7 +60,7 @@ void holesInTurn(benchmark::State& state) {
 
 void holesAtOnce(benchmark::State& state) {
     const int perSide = static_cast<int>(state.range(0)), holes = perSide * perSide;
-    double least = 1e300;
+    double least = kMaxReal;
     for ([[maybe_unused]] auto iteration : state) {
         Body plate = plateFor(perSide), pins;
         for (Body& pin : pinsFor(perSide)) pins = pin.combine(pins);

@@ -5,6 +5,7 @@
 #include <trivolex/geometry.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -67,5 +68,28 @@ private:
 
     std::vector<Entry> entries_;
 };
+
+/// A point by its place along the skew axis, where the point lives elsewhere.
+struct SkewCorner {
+    double key;
+    const Point3d* point;
+};
+
+/// Whether any two of the points lie within gEpsAbs of each other, as SkewOrder::anyCoincide finds it, but sorting the
+/// given room in place: two points within the tolerance are no further apart along the axis than its window, whatever
+/// the order of equal keys. A key of no number has no place in the order, and SkewOrder keeps its rule for such points.
+inline bool anyCoincide(std::vector<SkewCorner>& corners) {
+    if (!std::ranges::all_of(corners, [](const SkewCorner& each) { return std::isfinite(each.key); })) {
+        std::vector<Point3d> points;
+        for (const SkewCorner& each : corners) points.push_back(*each.point);
+        return SkewOrder<Point3d>(points, std::identity()).anyCoincide();
+    }
+    std::ranges::sort(corners, {}, &SkewCorner::key);
+    const double window = 3 * gEpsAbs;
+    for (std::size_t i = 1; i < corners.size(); ++i)
+        for (std::size_t j = i; j-- > 0 && corners[j].key >= corners[i].key - window;)
+            if (corners[j].point->isEqual(*corners[i].point)) return true;
+    return false;
+}
 
 }  // namespace Trivolex

@@ -195,6 +195,10 @@ inline Vertex* endOf(const Edge* edge) { return edge->next()->vertex(); }
 inline const Point3d& endPointOf(const Edge* edge) { return endOf(edge)->point(); }
 /// The point this fraction of the way along the edge.
 inline Point3d pointAlong(const Edge* edge, double fraction) { return edge->point() + edge->vector() * fraction; }
+/// Whether the loop of the face passes the vertex.
+inline bool isCornerOf(const Face* face, const Vertex* vertex) {
+    return firstOf(loopOf(face), [vertex](const Edge* edge) { return edge->vertex() == vertex; }) != nullptr;
+}
 /// The face on the other side of a manifold edge.
 inline Face* faceAcross(const Edge* edge) { return edge->partner()->face(); }
 inline bool isFree(const Edge* edge) { return edge->partner() == edge; }

@@ -1,6 +1,7 @@
 // The validity check's tests of one face, for operations that must check the faces they changed.
 #pragma once
 
+#include "geometry/skew_order.h"
 #include "model/surgery.h"
 
 #include <array>
@@ -52,12 +53,6 @@ private:
     std::vector<Slot> more_;
     Slot* slots_ = atHand_.data();
     std::size_t size_ = kSlotsAtHand, used_ = 0;
-};
-
-/// A corner by its place along the skew axis.
-struct SkewCorner {
-    double key;
-    const Point3d* point;
 };
 
 /// Room for the tests of changed faces, kept from one operation to the next, so that most of them allocate none:

@@ -357,8 +357,6 @@ bool anyChangedVerticesCoincide(const Body& body, ChangedFaces& changed) {
     const Interval3d reach = nearby(changed.region);
     std::vector<Interval3d> reachesAfar;
     for (const Point3d& point : changed.splitAfar) reachesAfar.push_back(nearby({point, point}));
-    // Along the skew axis, as SkewOrder::anyCoincide finds them: two points within the tolerance are no further apart
-    // there than its window, whatever the order of equal keys.
     std::vector<SkewCorner>& near = changed.corners;
     near.clear();
     for (const Vertex* vertex : verticesOf(body)) {
@@ -366,18 +364,7 @@ bool anyChangedVerticesCoincide(const Body& body, ChangedFaces& changed) {
         if (holds(reach) || std::ranges::any_of(reachesAfar, holds))
             near.push_back({skewKey(vertex->point()), &vertex->point()});
     }
-    // A key of no number has no place in the order; SkewOrder keeps its rule for such points.
-    if (!std::ranges::all_of(near, [](const SkewCorner& each) { return std::isfinite(each.key); })) {
-        std::vector<Point3d> points;
-        for (const SkewCorner& each : near) points.push_back(*each.point);
-        return SkewOrder<Point3d>(points, std::identity()).anyCoincide();
-    }
-    std::ranges::sort(near, {}, &SkewCorner::key);
-    const double window = 3 * gEpsAbs;
-    for (std::size_t i = 1; i < near.size(); ++i)
-        for (std::size_t j = i; j-- > 0 && near[j].key >= near[i].key - window;)
-            if (near[j].point->isEqual(*near[i].point)) return true;
-    return false;
+    return anyCoincide(near);
 }
 
 int setValidityCheckingLevel(int level) { return std::exchange(gValidityCheckingLevel, level); }

@@ -26,12 +26,14 @@ bool isBesideOwnOldEdge(const Edge* edge) {
     });
 }
 
-/// Whether another new half-edge of the face runs the same way between the same two corners, in the same ring.
+/// Whether the partner is another new half-edge of the same face that runs the same way between the same two corners.
+bool repeats(const Edge* partner, const Edge* edge) {
+    return partner->face() == edge->face() && isNew(partner) && partner->vertex() == edge->vertex() &&
+           endOf(partner) == endOf(edge);
+}
+
 bool isRepeated(const Edge* edge) {
-    return firstOf(partnersOf(edge), [edge](const Edge* partner) {
-        return partner->face() == edge->face() && isNew(partner) && partner->vertex() == edge->vertex() &&
-               endOf(partner) == endOf(edge);
-    });
+    return firstOf(partnersOf(edge), [edge](const Edge* partner) { return repeats(partner, edge); });
 }
 
 /// Two faces of the other operand about one of its old edges may each lay a new edge in this face between the same two
@@ -45,9 +47,7 @@ void dropRepeatedPairs(Face* face) {
     for (Edge* edge : newEdgesOf(face)) {
         if (isDropping(edge)) continue;
         for (Edge* partner : partnersOf(edge))
-            if (partner->face() == face && isNew(partner) && partner->vertex() == edge->vertex() &&
-                endOf(partner) == endOf(edge) && !isDropping(partner))
-                dropping.push_back(partner);
+            if (repeats(partner, edge) && !isDropping(partner)) dropping.push_back(partner);
     }
     // Only whole pairs go, each a loop of its own, so that nothing that stays is linked to them.
     if (!std::ranges::all_of(dropping, [&](const Edge* edge) {

@@ -59,8 +59,7 @@ std::vector<Face*> otherFacesAtStart(const Edge* edge) {
 bool canMoveStartToEnd(const Edge* edge) {
     const Vertex* end = endOf(edge);
     return std::ranges::all_of(otherFacesAtStart(edge), [end](const Face* face) {
-        return std::abs(face->plane().dist(end->point())) <= gEpsAbs &&
-               !firstOf(loopOf(face), [end](const Edge* side) { return side->vertex() == end; });
+        return std::abs(face->plane().dist(end->point())) <= gEpsAbs && !isCornerOf(face, end);
     });
 }
 
@@ -68,18 +67,28 @@ bool canMoveStartToEnd(const Edge* edge) {
 /// of its corners off its plane: half the tolerance, so that the face stays flat when measured from any corner.
 constexpr double kMostWarpAfterWeld = 0.5;
 
-/// How far the corners of the face would lie from the plane fitted to them, were the vertex at the point.
-double warpWithCornerAt(const Face* face, const Vertex* vertex, const Point3d& point) {
-    const auto cornerOf = [&](const Edge* side) -> Point3d { return side->vertex() == vertex ? point : side->point(); };
-    const Edge* head = face->edgeLoop();
-    LoopMeasure measure(cornerOf(head));
-    for (const Edge* side : loopOf(face))
-        if (side != head) measure.add(cornerOf(side));
-    const Plane plane = measure.result().plane;
+/// How far the corners that `forEachCorner` offers, in order, lie from the plane fitted to them; kMaxReal where they
+/// fit none.
+double warpOfCorners(auto forEachCorner) {
+    std::optional<LoopMeasure> measure;
+    forEachCorner([&measure](const Point3d& corner) {
+        if (measure)
+            measure->add(corner);
+        else
+            measure.emplace(corner);
+    });
+    const Plane plane = measure->result().plane;
     if (!plane.isValid()) return kMaxReal;
     double warp = 0;
-    for (const Edge* side : loopOf(face)) warp = std::max(warp, std::abs(plane.dist(cornerOf(side))));
+    forEachCorner([&](const Point3d& corner) { warp = std::max(warp, std::abs(plane.dist(corner))); });
     return warp;
+}
+
+/// How far the corners of the face would lie from the plane fitted to them, were the vertex at the point.
+double warpWithCornerAt(const Face* face, const Vertex* vertex, const Point3d& point) {
+    return warpOfCorners([&](auto visit) {
+        for (const Edge* side : loopOf(face)) visit(side->vertex() == vertex ? point : side->point());
+    });
 }
 
 /// Whether the start of the half-edge can move to its end although the end lies off the plane of another face at the
@@ -87,8 +96,7 @@ double warpWithCornerAt(const Face* face, const Vertex* vertex, const Point3d& p
 bool canMoveStartToEndTilting(const Edge* edge) {
     const Vertex *start = edge->vertex(), *end = endOf(edge);
     return std::ranges::all_of(otherFacesAtStart(edge), [start, end](const Face* face) {
-        return !firstOf(loopOf(face), [end](const Edge* side) { return side->vertex() == end; }) &&
-               warpWithCornerAt(face, start, end->point()) <= kMostWarpAfterWeld * gEpsAbs;
+        return !isCornerOf(face, end) && warpWithCornerAt(face, start, end->point()) <= kMostWarpAfterWeld * gEpsAbs;
     });
 }
 
@@ -329,14 +337,9 @@ bool cutRibbon(Face* face, Body& result, TopologyChangeCallback* callback) {
 /// cut off along the diagonal between them.
 double warpOf(std::span<Edge* const> sides, std::size_t from, std::size_t to) {
     const std::size_t count = sides.size(), corners = (to + count - from) % count + 1;
-    const auto corner = [&](std::size_t k) { return sides[(from + k) % count]->point(); };
-    LoopMeasure measure(corner(0));
-    for (std::size_t k = 1; k < corners; ++k) measure.add(corner(k));
-    const Plane plane = measure.result().plane;
-    if (!plane.isValid()) return kMaxReal;
-    double warp = 0;
-    for (std::size_t k = 0; k < corners; ++k) warp = std::max(warp, std::abs(plane.dist(corner(k))));
-    return warp;
+    return warpOfCorners([&](auto visit) {
+        for (std::size_t k = 0; k < corners; ++k) visit(sides[(from + k) % count]->point());
+    });
 }
 
 /// Whether the direction leaves the corner into the face: to the left of the loop, which runs counter-clockwise.

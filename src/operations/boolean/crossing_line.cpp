@@ -184,13 +184,9 @@ private:
     /// A face flush with the other face draws no outline of its own: the faces around it draw it, each with the other
     /// face, through its corners. So each of them that meets the plane at an angle finds those corners on it.
     bool isCornerOfFlushFace(const Edge* edge) const {
-        Darray around;
-        getAllConnectedEdgesSharingVertex(edge, around);
-        for (int i = 0, count = around.length(); i < count; ++i) {
-            const Face* face = static_cast<const Edge*>(around[i])->face();
-            if (face != face_ && areFlush(face, otherFace_)) return true;
-        }
-        return false;
+        return std::ranges::any_of(edgesAround(edge), [this](const Edge* around) {
+            return around->face() != face_ && areFlush(around->face(), otherFace_);
+        });
     }
 
     bool isWithin(double tolerance, const Edge* edge, double distance) const {
@@ -231,9 +227,7 @@ private:
     }
 
     /// A corner of both faces is on their line, even if the other face is as warped as the tolerance allows.
-    bool isShared(const Vertex* vertex) const {
-        return firstOf(loopOf(otherFace_), [&](const Edge* edge) { return edge->vertex() == vertex; });
-    }
+    bool isShared(const Vertex* vertex) const { return isCornerOf(otherFace_, vertex); }
 
     const Plane& own_;
     const Plane& other_;

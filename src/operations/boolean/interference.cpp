@@ -115,10 +115,6 @@ private:
 
 // ---- One body
 
-bool isCornerOf(const Face* face, const Vertex* vertex) {
-    return firstOf(loopOf(face), [&](const Edge* edge) { return edge->vertex() == vertex; });
-}
-
 /// Whether the point is within gEpsAbs of the face. Face::isPointInside measures in a projection, and takes in more.
 bool isWithinReach(const Face* face, const Point3d& point) {
     if (std::abs(face->plane().dist(point)) > 2 * gEpsAbs) return false;
