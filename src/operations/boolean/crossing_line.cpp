@@ -4,6 +4,8 @@
 
 #include "operations/boolean/marks.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace Trivolex {
@@ -52,8 +54,20 @@ bool turnsBackToVertex(const Edge* split, const Vertex* vertex) {
 }
 
 /// The farthest apart that two corners can be and still be one, as long as each lies on the other's planes; as far as
-/// an edge along the line may be split at a point of the other face.
+/// an edge along the line may be split at a point of the other face, unless the band within the tolerance of both
+/// planes is wider.
 constexpr double kMostCornerGap = 10;
+
+/// The farthest apart that two points within the tolerance of both planes can lie across their line: the long
+/// diagonal of the rhombus that the band makes in a section across it. An edge of one face and a crossing of the other
+/// may each lie anywhere in the band and still be on the line, as along the sides of two faceted cylinders, one turned
+/// a little about their common axis. Where the planes meet flat the band is as wide as the faces, and no longer a line.
+double splitReachAcross(const Vector3d& normal, const Vector3d& other) {
+    const double least = kMostCornerGap * gEpsAbs;
+    if (meetFlat(normal, other)) return least;
+    const double halfAngle = std::atan2((normal * other).length(), std::abs(normal % other)) / 2;
+    return std::max(least, 2 * gEpsAbs / std::sin(halfAngle));
+}
 
 /// The half-edges of the loops around the vertex at which this one starts.
 std::vector<const Edge*> edgesAround(const Edge* edge) {
@@ -371,6 +385,7 @@ void CrossingLine::intersectionAxis(const FacePair& pair) {
     const Vector3d direction = pair[0]->plane().normal * pair[1]->plane().normal;
     axis_ = direction.dominantDirection();
     axisPositive_ = direction[axis_] > 0;
+    splitReach_ = splitReachAcross(pair[0]->plane().normal, pair[1]->plane().normal);
     // Until the second face's crossings are known, its box stands in for them.
     const Interval3d& box = pair[1]->interval();
     range_[1] = {box.lo[axis_], box.hi[axis_]};

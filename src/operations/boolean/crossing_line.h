@@ -108,6 +108,8 @@ public:
 
     /// In order along the line.
     std::span<CrossingPoint* const> points() const { return order_; }
+    /// The farthest that a point of the line may lie from an edge along it for the edge to be split there.
+    double splitReach() const { return splitReach_; }
 
     /// Whether the faces are parallel, or were found to be flush when they were traced.
     bool areParallel(const Face* a, const Face* b) const;
@@ -135,6 +137,7 @@ private:
     Interval1d range_[2];  // of each face's keys
     int axis_ = 0;
     bool axisPositive_ = true;
+    double splitReach_ = 0;
 };
 
 }  // namespace Trivolex

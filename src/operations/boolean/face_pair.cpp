@@ -165,7 +165,7 @@ void BooleanAlgorithm::sumParities(int k) {
 void BooleanAlgorithm::splitInPlaneEdges(CrossingPoint& previous, CrossingPoint& point, int k) {
     Vertex* const vertex = vertexAt(point);
     for (Edge*& edge : previous.half[k].inPlaneEdges) {
-        throwUnless(edge->line().dist(point.point) <= 10 * gEpsAbs, eEdgeMissesCrossingPoint);
+        throwUnless(edge->line().dist(point.point) <= line_.splitReach(), eEdgeMissesCrossingPoint);
         // The second half-edge of a bridge has been split with the first.
         if (endOf(edge) != vertex) splitEdge(edge, vertex);
         const bool runsForward = edge->vertex() == previous.vertex;
