@@ -61,12 +61,13 @@ constexpr double kMostCornerGap = 10;
 /// The farthest apart that two points within the tolerance of both planes can lie across their line: the long
 /// diagonal of the rhombus that the band makes in a section across it. An edge of one face and a crossing of the other
 /// may each lie anywhere in the band and still be on the line, as along the sides of two faceted cylinders, one turned
-/// a little about their common axis. Where the planes meet flat the band is as wide as the faces, and no longer a line.
+/// a little about their common axis. Where the planes meet flat the band is as wide as the faces, so there it is taken
+/// as wide as where they just stop meeting flat: a few hundred tolerances, across which a short side of one face may
+/// lie from a corner of the other that both faces call on their line.
 double splitReachAcross(const Vector3d& normal, const Vector3d& other) {
-    const double least = kMostCornerGap * gEpsAbs;
-    if (meetFlat(normal, other)) return least;
-    const double halfAngle = std::atan2((normal * other).length(), std::abs(normal % other)) / 2;
-    return std::max(least, 2 * gEpsAbs / std::sin(halfAngle));
+    const double angle =
+        std::max(std::atan2((normal * other).length(), std::abs(normal % other)), std::asin(kFlatSine));
+    return std::max(kMostCornerGap * gEpsAbs, 2 * gEpsAbs / std::sin(angle / 2));
 }
 
 /// The half-edges of the loops around the vertex at which this one starts.
