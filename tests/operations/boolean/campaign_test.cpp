@@ -655,6 +655,15 @@ TEST(NearContactCampaign, LoopsCrossAtCornersOfBothFaces) {
     expectRight(slantedFaces, {8206, 11263, 15469});
 }
 
+// Faces whose planes meet at a shallow angle or flat, where an edge of one lies along their line and the other face
+// comes onto the line at a point more than ten tolerances across from it, yet within the tolerance of both planes: the
+// sides of two faceted cylinders, one turned a little about their axis; short sides of grid faces that meet flat.
+TEST(NearContactCampaign, EdgesAlongTheLineAreSplitAcrossTheBand) {
+    expectRight(withoutBuckets(twistedCylinders), {11317, 13518, 20042});
+    expectRight(nudgedGridBoxes, {1892, 4041, 4934, 58016});
+    expectRight(slantedFaces, {16201, 17562});
+}
+
 // ---- Sections and interference
 
 TEST(SectionCampaign, AlongTheGrid) {
