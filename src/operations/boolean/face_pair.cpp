@@ -205,7 +205,12 @@ void BooleanAlgorithm::noteTouchingVertices(const FacePair& pair) {
 void BooleanAlgorithm::makeIntersectionEdge(const FacePair& pair, CrossingPoint& from, const CrossingPoint& to) {
     Edge* edges[2] = {from.half[0].inPlaneEdges.first(), from.half[1].inPlaneEdges.first()};
     throwUnless(from.vertex && to.vertex, eEdgeMissesCrossingPoint);
-    for (const Edge* edge : edges) throwUnless(!edge || joins(edge, from.vertex, to.vertex), eEdgeMissesCrossingPoint);
+    // Where the faces meet at a shallow angle, the band within the tolerance of both planes is several tolerances wide,
+    // and where they meet flat many; a side of a face that lies in it may run from here to a corner of its own beside
+    // the next point rather than to that point, as where the ends of two sides along the line lie across it from each
+    // other. The stretch then crosses the face beside that side, as a new edge of its own.
+    for (Edge*& edge : edges)
+        if (edge && !joins(edge, from.vertex, to.vertex)) edge = nullptr;
 
     // An old edge is met once with each of its faces, and the first meeting has done the work. That meeting may have
     // come through a neighbour that laid a new edge of its own beside the old one, or whose loop runs out along it and
