@@ -664,6 +664,16 @@ TEST(NearContactCampaign, EdgesAlongTheLineAreSplitAcrossTheBand) {
     expectRight(slantedFaces, {16201, 17562});
 }
 
+// Faces whose sides along their line end at corners that lie across the band within the tolerance of both planes from
+// each other, where the faces meet flat or at a shallow angle: a stretch of the line ran from the end of one face's
+// side to a corner of the other, past which that side went on to a corner of its own.
+TEST(NearContactCampaign, StretchesBesideASideAlongTheLineGetEdgesOfTheirOwn) {
+    expectRight(nudgedGridBoxes, {479, 1470, 1676});
+    expectRight(slantedFaces, {12890, 20139});
+    expectRight(withoutBuckets(twistedCylinders), {17186, 50845});
+    expectRight(withoutBuckets(cutOpenings), {947, 1086, 1267});
+}
+
 // ---- Sections and interference
 
 TEST(SectionCampaign, AlongTheGrid) {
