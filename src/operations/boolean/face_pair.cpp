@@ -162,10 +162,15 @@ void BooleanAlgorithm::sumParities(int k) {
     throwUnless(parity == 0, eParityLeftOver);
 }
 
+/// Where the faces meet flat, the band within the tolerance of both planes is as wide as the faces, and a side of face
+/// k in it may lie far across the line from the other face's point: splitting it there would move the side by as much.
+/// It stays whole, and the stretches of the line beside it become edges of their own.
 void BooleanAlgorithm::splitInPlaneEdges(CrossingPoint& previous, CrossingPoint& point, int k) {
+    if (std::ranges::any_of(previous.half[k].inPlaneEdges,
+                            [&](const Edge* edge) { return edge->line().dist(point.point) > line_.splitReach(); }))
+        return;
     Vertex* const vertex = vertexAt(point);
     for (Edge*& edge : previous.half[k].inPlaneEdges) {
-        throwUnless(edge->line().dist(point.point) <= line_.splitReach(), eEdgeMissesCrossingPoint);
         // The second half-edge of a bridge has been split with the first.
         if (endOf(edge) != vertex) splitEdge(edge, vertex);
         const bool runsForward = edge->vertex() == previous.vertex;
