@@ -674,6 +674,14 @@ TEST(NearContactCampaign, StretchesBesideASideAlongTheLineGetEdgesOfTheirOwn) {
     expectRight(withoutBuckets(cutOpenings), {947, 1086, 1267});
 }
 
+// Faces that meet flat, at a sine near 1e-6, where a side of one lies along their line up to a unit across it from
+// where the other face's loop passes the first face's plane, both within the tolerance of both planes.
+TEST(NearContactCampaign, SidesFarAcrossTheLineOfFlatFacesStayWhole) {
+    expectRight(nudgedGridBoxes, {530, 3227, 5858});
+    expectRight(slantedFaces, {23538, 32368, 73157});
+    expectRight(withoutBuckets(cutOpenings), {469, 508, 621});
+}
+
 // ---- Sections and interference
 
 TEST(SectionCampaign, AlongTheGrid) {
