@@ -84,12 +84,14 @@ private:
     void decideByVertex(Face* face);
     void decideByRays(Face* face);
     Flags classifyPoint(const Point3d& point, int k);
+    std::optional<PointInBodyLocation> locationOf(const Point3d& point, int k);
     void decide(Edge* edge, Flags side);
     void enqueue(Face* face);
     void spreadQueued();
     void spreadMarks(Edge* start);
     void passOn(Edge* start, Flags side);
     void decideWaitingPieces();
+    Flags sideOfUnreached(const Edge* start);
     Flags sideOfPiece(const Edge* start);
 
     // assemble.cpp

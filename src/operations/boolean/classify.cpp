@@ -91,6 +91,11 @@ std::optional<Point3d> innerPointOf(const Edge* start) {
 
 constexpr Flags kOnSides = kOnAlike | kOnOpposite, kOffSides = kInside | kOutside;
 
+/// How far, in tolerances, the corners of a piece may lie from the plane of a face that it meets flat, for the piece to
+/// lie on that face where a point well inside it does. A plane tilted by a sine of 1e-6 against the face rises a few
+/// tolerances over the length of a wall.
+constexpr double kMostFlushCornerHeight = 4;
+
 /// Whether a piece on the one side and a neighbour on the other, with an ordinary edge between them, both stay in the
 /// result or both go: sides that differ only in whether one of them lies on the other operand. Across an ordinary
 /// edge nothing else can hold, since the result keeps or drops both of its half-edges.
@@ -100,10 +105,10 @@ bool sameFate(const Face* face, Flags side, Flags other) {
 
 /// Where a piece lies against faces of the other operand, it may have been cut off by intersection edges that only the
 /// tolerance put there: within the band where both planes are within gEpsAbs. Such a piece is on those faces if every
-/// one of them meets its face flat, and its corners lie within gEpsAbs of each of their planes. A sliver, too narrow to
+/// one of them meets its face flat, and its corners lie within `reach` of each of their planes. A sliver, too narrow to
 /// hold a point well inside it, may also have sides along steep faces, those that draw the outline of the flat ones:
 /// it lies within the tolerance of that outline, and those sides tell nothing. Returns 0 otherwise.
-Flags sideAgainstFlatFaces(const Edge* start) {
+Flags sideAgainstFlatFaces(const Edge* start, double reach) {
     const Vector3d& normal = start->face()->plane().normal;
     Flags sides = 0;
     std::optional<bool> isSliver;
@@ -115,8 +120,7 @@ Flags sideAgainstFlatFaces(const Edge* start) {
             if (*isSliver) continue;
             return 0;
         }
-        if (firstOf(loopFrom(start),
-                    [&](const Edge* corner) { return std::abs(other.dist(corner->point())) > gEpsAbs; }))
+        if (firstOf(loopFrom(start), [&](const Edge* corner) { return std::abs(other.dist(corner->point())) > reach; }))
             return 0;
         sides |= normal % other.normal > 0 ? kOnAlike : kOnOpposite;
     }
@@ -204,9 +208,14 @@ void BooleanAlgorithm::decideByRays(Face* face) {
 
 /// The side of operand k on which the point lies; 0 if that is not clear.
 Flags BooleanAlgorithm::classifyPoint(const Point3d& point, int k) {
-    if (!locators_[k]) locators_[k].emplace(*operands_[k], FaceLoops::kChained);
-    const auto location = locators_[k]->locate(point);
+    const auto location = locationOf(point, k);
     return location == kPointInside ? kInside : location == kPointOutside ? kOutside : 0;
+}
+
+/// Empty if every ray grazed an edge.
+std::optional<PointInBodyLocation> BooleanAlgorithm::locationOf(const Point3d& point, int k) {
+    if (!locators_[k]) locators_[k].emplace(*operands_[k], FaceLoops::kChained);
+    return locators_[k]->locate(point);
 }
 
 void BooleanAlgorithm::decide(Edge* edge, Flags side) {
@@ -259,11 +268,22 @@ void BooleanAlgorithm::decideWaitingPieces() {
         const auto next = reached != waiting_.end() ? reached : waiting_.begin();
         Edge* const start = *next;
         waiting_.erase(next);
-        const Flags side = isReached(start) ? sideOfPiece(start) : sideAgainstFlatFaces(start);
+        const Flags side = isReached(start) ? sideOfPiece(start) : sideOfUnreached(start);
         throwUnless(side != 0, ePieceOnTwoSides);
         passOn(start, side);
         spreadQueued();
     }
+}
+
+/// A piece that no neighbour reaches, bounded by intersection edges alone, whose marks tell nothing firm and whose
+/// inner point gave no side, lies on the faces of the other operand along it, as sideAgainstFlatFaces() tells. Where
+/// those faces are tilted against it, its corners may rise a few tolerances off their planes, and then a point well
+/// inside the piece must lie on a face of the other operand.
+Flags BooleanAlgorithm::sideOfUnreached(const Edge* start) {
+    if (const Flags side = sideAgainstFlatFaces(start, gEpsAbs)) return side;
+    const std::optional<Point3d> inner = innerPointOf(start);
+    if (!inner || locationOf(*inner, 1 - operandOf(start->face())) != kPointOnFace) return 0;
+    return sideAgainstFlatFaces(start, kMostFlushCornerHeight * gEpsAbs);
 }
 
 /// A mark from a neighbour, or any one intersection edge, would tell the side. All of them are heard because they
@@ -272,12 +292,15 @@ void BooleanAlgorithm::decideWaitingPieces() {
 /// over, the edge is heard only while nothing firm is known.
 Flags BooleanAlgorithm::sideOfPiece(const Edge* start) {
     Evidence firm, loose;
+    Flags fromNeighbours = 0, firmlyOn = 0;
     int length = 0;
     for (const Edge* edge : loopFrom(start)) {
         if (const Flags side = sideOf(edge)) firm += {side, true};
+        fromNeighbours |= sideOf(edge);
         if (isOnIntersection(edge)) {
             const Evidence mark = markFromIntersectionEdge(edge, line_);
             (mark.isFirm ? firm : loose) += mark;
+            if (mark.isFirm) firmlyOn |= mark.sides & kOnSides;
         }
         throwUnless(++length <= kMostEdgesInPiece, ePieceTooLarge);
     }
@@ -298,6 +321,16 @@ Flags BooleanAlgorithm::sideOfPiece(const Edge* start) {
     if (const Flags on = firm.sides & kOnSides, off = firm.sides & kOffSides;
         std::has_single_bit(on) && std::has_single_bit(off) && sameFate(start->face(), on, off))
         return off;
+    // A fin of two sides, an intersection edge and an ordinary edge between the same two corners, has no inside for the
+    // mark of the intersection edge to tell: it goes with its neighbour across the ordinary edge.
+    if (length == 2 && std::has_single_bit(fromNeighbours)) return fromNeighbours;
+    // A piece whose long sides along faces of the other operand parallel or flush to it say that it lies on one of
+    // them, while steep faces along its other sides say inside or outside: the steep faces bound the face that it lies
+    // on, and where the cuts fell within the tolerance of their line, their marks tell only on which side of them the
+    // piece lies. It lies on the face, unless a neighbour says otherwise.
+    if (const Flags on = firm.sides & kOnSides;
+        std::has_single_bit(on) && on == firmlyOn && (fromNeighbours & ~on) == 0)
+        return on;
     const Flags sides = firm.sides ? firm.sides : loose.sides;
     throwUnless(std::has_single_bit(sides), ePieceOnTwoSides);
     return sides;

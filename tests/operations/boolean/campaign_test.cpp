@@ -627,6 +627,16 @@ TEST(NearContactCampaign, SliversOnFlushFacesAreDecided) {
     expectRight(withoutBuckets(cutOpenings), {14952, 38849});
 }
 
+// Pieces that lie on a face of the other operand tilted against them by a sine near 1e-6. Bounded by intersection
+// edges alone, with corners a tolerance or two off that face's plane, no neighbour reached them and their marks told
+// nothing; or long sides along faces flush with them said on, while the steep faces that draw the outline of the flush
+// face said inside or outside, and a fin of two sides on an old edge beside them had nothing of its own to tell.
+TEST(NearContactCampaign, PiecesOnTiltedFacesAreDecided) {
+    expectRight(withoutBuckets(cutOpenings), {30462, 40834, 62955, 79399});
+    expectRight(nudgedGridBoxes, {7937, 8717, 9349});
+    expectRight(slantedFaces, {9960, 47673});
+}
+
 // Boxes 1 to 2 tolerances apart, where a cut leaves a face a side that short, which then crosses itself: the far end of
 // the side lies just beyond the tolerance of a face at its start, and the weld tilts that face.
 TEST(NearContactCampaign, ShortSidesJustBeyondANeighbourAreWelded) {
