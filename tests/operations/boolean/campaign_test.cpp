@@ -627,6 +627,13 @@ TEST(NearContactCampaign, SliversOnFlushFacesAreDecided) {
     expectRight(withoutBuckets(cutOpenings), {14952, 38849});
 }
 
+// Faces that meet flat, where the parity along their line put a corner of the other operand on the inside of one of
+// them, though it lay a few tolerances beyond that face's boundary: the bridge from it hit nothing.
+TEST(NearContactCampaign, CornersBeyondAFlatFaceAreNoPartOfIt) {
+    expectRight(nudgedGridBoxes, {513, 788, 1636, 4149});
+    expectRight(slantedFaces, {382, 1290});
+}
+
 // Boxes 1 to 2 tolerances apart, where a cut leaves a face a side that short, which then crosses itself: the far end of
 // the side lies just beyond the tolerance of a face at its start, and the weld tilts that face.
 TEST(NearContactCampaign, ShortSidesJustBeyondANeighbourAreWelded) {
