@@ -619,6 +619,14 @@ TEST(NearContactCampaign, FinsOnOldEdgesOffTheIntersection) {
     expectRight(withoutBuckets(cutOpenings), {3216, 18044, 3451, 3900});
 }
 
+// A fin of a new edge along an old one that stayed unmerged, because the face across the old edge lies flush against
+// the other operand and takes its side through it, was kept and reached the assembly as a loop of two (1326).
+TEST(NearContactCampaign, KeptFinsGoOnceTheSidesAreKnown) {
+    expectRight(nudgedGridBoxes, {471, 590, 780});
+    expectRight(slantedFaces, {1023, 1974});
+    expectRight(withoutBuckets(cutOpenings), {8474, 11924});
+}
+
 // Cases where a sliver of a face, bounded by intersection edges within the tolerance of each other, lay on faces of the
 // other operand that it meets flat, and also along the steep faces that draw their outline; no neighbour reached it.
 TEST(NearContactCampaign, SliversOnFlushFacesAreDecided) {
