@@ -369,11 +369,42 @@ void CrossingLine::clearCrossings() {
 
 void CrossingLine::intersectionAxis(const FacePair& pair) {
     const Vector3d direction = pair[0]->plane().normal * pair[1]->plane().normal;
+    direction_ = direction;
     axis_ = direction.dominantDirection();
     axisPositive_ = direction[axis_] > 0;
     // Until the second face's crossings are known, its box stands in for them.
     const Interval3d& box = pair[1]->interval();
     range_[1] = {box.lo[axis_], box.hi[axis_]};
+}
+
+bool CrossingLine::mayOrderAlongLine() const {
+    return direction_.length() < kFlatSine && std::ranges::none_of(order_, [](const CrossingPoint* point) {
+               return point->half[0].inPlaneEdges.first() || point->half[1].inPlaneEdges.first();
+           });
+}
+
+CrossingLine::Order CrossingLine::order() const {
+    Order order{order_, {}};
+    order.deltas.reserve(order_.size());
+    for (const CrossingPoint* point : order_)
+        order.deltas.push_back({point->half[0].parityDelta, point->half[1].parityDelta});
+    return order;
+}
+
+void CrossingLine::restore(const Order& order) {
+    order_ = order.points;
+    for (std::size_t i = 0; i < order_.size(); ++i)
+        for (const int k : {0, 1}) order_[i]->half[k].parityDelta = order.deltas[i][k];
+}
+
+void CrossingLine::orderAlongLine(const Order& order) {
+    restore(order);
+    // The steps were taken going the way in which the coordinate grows; along the line they go its way.
+    if (!axisPositive_)
+        for (CrossingPoint* point : order_)
+            for (const int k : {0, 1}) point->half[k].parityDelta = -point->half[k].parityDelta;
+    const Vector3d along = direction_.normalize();
+    std::ranges::stable_sort(order_, {}, [&along](const CrossingPoint* point) { return point->point % along; });
 }
 
 CrossingPoint& CrossingLine::pointOf(const LoopCrossing& crossing, int k) {

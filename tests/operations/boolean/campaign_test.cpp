@@ -604,6 +604,14 @@ TEST(NearContactCampaign, TouchingRunsAcrossTheLineOfFlatFaces) {
     expectRight(slantedFaces, {11928});
 }
 
+// Two faces at a sine near 1e-6 whose points on their line lie across the band within the tolerance of both planes:
+// ordered by a coordinate rather than by their distance along the line, they took the parity out of range.
+TEST(NearContactCampaign, PointsOfFlatFacesInOrderAlongTheirLine) {
+    expectRight(nudgedGridBoxes, {303, 7300, 7342});
+    expectRight(slantedFaces, {53757});
+    expectRight(withoutBuckets(cutOpenings), {2179, 27627});
+}
+
 // Walls that once threw: a cut had split an edge within the tolerance of its end, so that the next made the two corners
 // one and the edge shrank to a point; a face's new pair came into one ring with its own old edge between the same two
 // corners, or with another new pair of its own there; a new edge along an old one closed a fin that nothing could give
