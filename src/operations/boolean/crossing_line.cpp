@@ -377,10 +377,19 @@ void CrossingLine::intersectionAxis(const FacePair& pair) {
     range_[1] = {box.lo[axis_], box.hi[axis_]};
 }
 
-bool CrossingLine::mayOrderAlongLine() const {
-    return direction_.length() < kFlatSine && std::ranges::none_of(order_, [](const CrossingPoint* point) {
-               return point->half[0].inPlaneEdges.first() || point->half[1].inPlaneEdges.first();
-           });
+bool CrossingLine::mayOrderAlongLine() const { return direction_.length() < kFlatSine; }
+
+bool CrossingLine::inPlaneEdgesRunOn() const {
+    const Vector3d along = direction_.normalize();
+    return std::ranges::all_of(order_, [&along](const CrossingPoint* point) {
+        const double here = point->point % along;
+        return std::ranges::all_of(point->half, [&](CrossingHalf half) {
+            return std::ranges::all_of(half.inPlaneEdges, [&](const Edge* edge) {
+                const Point3d& far = edge->vertex() == point->vertex ? endPointOf(edge) : edge->point();
+                return far % along > here;
+            });
+        });
+    });
 }
 
 CrossingLine::Order CrossingLine::order() const {

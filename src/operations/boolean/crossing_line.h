@@ -117,8 +117,11 @@ public:
     };
     /// Where the faces meet flat, the points within the tolerance of both spread over a band many tolerances wide
     /// across their line, and the coordinate by which they are ordered may take them out of their order along it.
-    /// Whether they may be put in that order instead: the faces meet flat, and no side of either runs along the line.
+    /// Whether they may be put in that order instead: the faces meet flat.
     bool mayOrderAlongLine() const;
+    /// Whether each side that lies on the line runs on from its point in the order along the line, as it did in the
+    /// order of the coordinate.
+    bool inPlaneEdgesRunOn() const;
     Order order() const;
     /// Puts the points and their parity steps back as they were.
     void restore(const Order& order);

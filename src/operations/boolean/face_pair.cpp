@@ -165,13 +165,14 @@ void BooleanAlgorithm::closeFolds() {
 }
 
 /// Where the parities of faces that meet flat go out of range with the points in the order of their coordinate, and
-/// stay in range in their order along the line, it is the order that was at fault.
+/// stay in range in their order along the line, where the sides that lie on the line run on from their points as
+/// before, it is the order that was at fault.
 void BooleanAlgorithm::orderAlongLineIfParitiesAsk() {
     const CrossingLine::Order before = line_.order();
     if (paritiesHold(line_.points())) return line_.restore(before);
     line_.orderAlongLine(before);
     const CrossingLine::Order along = line_.order();
-    line_.restore(paritiesHold(line_.points()) ? along : before);
+    line_.restore(line_.inPlaneEdgesRunOn() && paritiesHold(line_.points()) ? along : before);
 }
 
 /// Also splits those edges of face k that lie on the line, wherever the other face has a crossing.

@@ -605,11 +605,13 @@ TEST(NearContactCampaign, TouchingRunsAcrossTheLineOfFlatFaces) {
 }
 
 // Two faces at a sine near 1e-6 whose points on their line lie across the band within the tolerance of both planes:
-// ordered by a coordinate rather than by their distance along the line, they took the parity out of range.
+// ordered by a coordinate rather than by their distance along the line, they took the parity out of range. In the
+// second row sides of the faces lie on the line, and run on along it in either order.
 TEST(NearContactCampaign, PointsOfFlatFacesInOrderAlongTheirLine) {
     expectRight(nudgedGridBoxes, {303, 7300, 7342});
+    expectRight(nudgedGridBoxes, {10531, 19913, 21410});
     expectRight(slantedFaces, {53757});
-    expectRight(withoutBuckets(cutOpenings), {2179, 27627});
+    expectRight(withoutBuckets(cutOpenings), {2179, 27627, 3215, 10279});
 }
 
 // Walls that once threw: a cut had split an edge within the tolerance of its end, so that the next made the two corners
