@@ -23,6 +23,30 @@ void reconcileRing(Edge* edge) {
         member->setFlagOff(kEdgeBridge | kEdgeOnIntersection | (isSmooth ? 0 : kEdgeApprox));
 }
 
+/// Whether the piece is a fin: a new half-edge and an old one between the same two corners, a loop of no area.
+bool isFinOnOldEdge(const Edge* start) {
+    const Edge* const next = start->next();
+    return next != start && next->next() == start && isNew(start) != isNew(next);
+}
+
+/// Takes a fin out from between its neighbours, who meet directly: the faces across its old half-edge come into the
+/// ring of its new one. A neighbouring face that lies flush against the other operand may have had only that old edge
+/// to take its side from, so the fin stays until every face has its side.
+void dissolveFin(Edge* start) {
+    Edge* const added = isNew(start) ? start : start->next();
+    Edge* const old = added->next();
+    Edge* const across = old->partner() != old ? old->partner() : nullptr;
+    Edge* const stays = added->partner();
+    old->removePartner();
+    added->removePartner();
+    if (across && stays != added) {
+        for (Edge* member : ringOf(across)) member->setFlagOn(kEdgeOnIntersection);
+        stays->addPartner(across);
+    }
+    delete added;
+    delete old;
+}
+
 bool isBetweenCoplanarFaces(const Edge* edge) {
     return edge->face() == faceAcross(edge) || edge->face()->plane().isEqual(faceAcross(edge)->plane());
 }
@@ -69,6 +93,7 @@ struct BooleanAlgorithm::Selection {
     std::vector<Face*> keptFaces;  // the new ones too
     std::vector<Face*> droppedFaces;
     std::vector<Edge*> droppedLoops;
+    std::vector<Edge*> fins;  // that would have been kept
 };
 
 /// The result still holds the vertices, surfaces and curves that only dropped pieces used.
@@ -102,6 +127,7 @@ void BooleanAlgorithm::selectPieces(Face* face, Selection& selection) const {
     forEachPiece(face, kEdgeAssembled, [&](Edge* start) {
         for (Edge* edge : loopFrom(start)) edge->setFlagOn(kEdgeAssembled);
         if (!survives(face, sideOf(start))) return selection.droppedLoops.push_back(start);
+        if (isFinOnOldEdge(start)) return selection.fins.push_back(start);
 
         Face* const piece = selection.newFaces.emplace_back(std::make_unique<Face>(*face)).get();
         piece->setFlags(face->flags());
@@ -126,6 +152,7 @@ void BooleanAlgorithm::unbridgeTiltedFaces(const Body& result) {
 Body BooleanAlgorithm::handOver(Selection& selection) noexcept {
     Body result;
     result.setFlag(kBodyNegated, operands_[0]->isNegated() || operands_[1]->isNegated());
+    for (Edge* start : selection.fins) dissolveFin(start);
     for (Edge* start : selection.droppedLoops) deleteLoop(start);
     for (Face* face : selection.droppedFaces) delete face;
     for (Face* face : selection.keptFaces) result.addFace(face);

@@ -147,7 +147,8 @@ public:
         collectPoints(touching);
         if (rays_.empty()) return;
         castRays();
-        for (auto ray = rays_.rbegin(); ray != rays_.rend(); ++ray) bridge(*ray);
+        for (auto ray = rays_.rbegin(); ray != rays_.rend(); ++ray)
+            if (!isPointBeyondFace(*ray)) bridge(*ray);
     }
 
 private:
@@ -218,6 +219,13 @@ private:
 
     void addRay(Vertex* start, std::size_t firstEdge) {
         rays_.push_back({start, project_(start->point()), firstEdge, edges_.size()});
+    }
+
+    /// Where two faces meet flat, a corner of the other operand may count as resting on the inside of this face by
+    /// the parity along their line, and yet lie a few tolerances beyond its boundary, where nothing of the face lies
+    /// to its right. Such a point is no part of the face, and is left out.
+    static bool isPointBeyondFace(const Ray& ray) {
+        return ray.firstEdge == ray.endEdge && !ray.hitVertex && ray.hitEdge == kNoEdge;
     }
 
     // ---- Rays

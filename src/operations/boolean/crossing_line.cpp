@@ -384,12 +384,52 @@ void CrossingLine::clearCrossings() {
 
 void CrossingLine::intersectionAxis(const FacePair& pair) {
     const Vector3d direction = pair[0]->plane().normal * pair[1]->plane().normal;
+    direction_ = direction;
     axis_ = direction.dominantDirection();
     axisPositive_ = direction[axis_] > 0;
     splitReach_ = splitReachAcross(pair[0]->plane().normal, pair[1]->plane().normal);
     // Until the second face's crossings are known, its box stands in for them.
     const Interval3d& box = pair[1]->interval();
     range_[1] = {box.lo[axis_], box.hi[axis_]};
+}
+
+bool CrossingLine::mayOrderAlongLine() const { return direction_.length() < kFlatSine; }
+
+bool CrossingLine::inPlaneEdgesRunOn() const {
+    const Vector3d along = direction_.normalize();
+    return std::ranges::all_of(order_, [&along](const CrossingPoint* point) {
+        const double here = point->point % along;
+        return std::ranges::all_of(point->half, [&](CrossingHalf half) {
+            return std::ranges::all_of(half.inPlaneEdges, [&](const Edge* edge) {
+                const Point3d& far = edge->vertex() == point->vertex ? endPointOf(edge) : edge->point();
+                return far % along > here;
+            });
+        });
+    });
+}
+
+CrossingLine::Order CrossingLine::order() const {
+    Order order{order_, {}};
+    order.deltas.reserve(order_.size());
+    for (const CrossingPoint* point : order_)
+        order.deltas.push_back({point->half[0].parityDelta, point->half[1].parityDelta});
+    return order;
+}
+
+void CrossingLine::restore(const Order& order) {
+    order_ = order.points;
+    for (std::size_t i = 0; i < order_.size(); ++i)
+        for (const int k : {0, 1}) order_[i]->half[k].parityDelta = order.deltas[i][k];
+}
+
+void CrossingLine::orderAlongLine(const Order& order) {
+    restore(order);
+    // The steps were taken going the way in which the coordinate grows; along the line they go its way.
+    if (!axisPositive_)
+        for (CrossingPoint* point : order_)
+            for (const int k : {0, 1}) point->half[k].parityDelta = -point->half[k].parityDelta;
+    const Vector3d along = direction_.normalize();
+    std::ranges::stable_sort(order_, {}, [&along](const CrossingPoint* point) { return point->point % along; });
 }
 
 CrossingPoint& CrossingLine::pointOf(const LoopCrossing& crossing, int k) {

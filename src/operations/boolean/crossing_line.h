@@ -6,6 +6,7 @@
 #include "operations/boolean/loop_runs.h"
 #include "operations/boolean/overlapping_faces.h"
 
+#include <array>
 #include <set>
 #include <unordered_map>
 
@@ -111,6 +112,24 @@ public:
     /// The farthest that a point of the line may lie from an edge along it for the edge to be split there.
     double splitReach() const { return splitReach_; }
 
+    /// The order of the points, and the parity steps of both faces at each.
+    struct Order {
+        std::vector<CrossingPoint*> points;
+        std::vector<std::array<int, 2>> deltas;
+    };
+    /// Where the faces meet flat, the points within the tolerance of both spread over a band many tolerances wide
+    /// across their line, and the coordinate by which they are ordered may take them out of their order along it.
+    /// Whether they may be put in that order instead: the faces meet flat.
+    bool mayOrderAlongLine() const;
+    /// Whether each side that lies on the line runs on from its point in the order along the line, as it did in the
+    /// order of the coordinate.
+    bool inPlaneEdgesRunOn() const;
+    Order order() const;
+    /// Puts the points and their parity steps back as they were.
+    void restore(const Order& order);
+    /// Orders the points, as they were, by their distance along the line.
+    void orderAlongLine(const Order& order);
+
     /// Whether the faces are parallel, or were found to be flush when they were traced.
     bool areParallel(const Face* a, const Face* b) const;
     /// To be called when a half-edge of the face's loop has been split.
@@ -138,6 +157,7 @@ private:
     int axis_ = 0;
     bool axisPositive_ = true;
     double splitReach_ = 0;
+    Vector3d direction_;  // of the line, as long as the sine of the angle between the planes
 };
 
 }  // namespace Trivolex

@@ -25,6 +25,35 @@ bool isLongerThan(const Face* face, int length) {
     return firstOf(loopOf(face), [&length](const Edge*) { return length-- == 0; }) != nullptr;
 }
 
+/// Takes the parity of a face on past a point, and returns whether it stays in range.
+///
+/// Where the faces meet flat, the band within the tolerance of both planes is many tolerances wide, and a run of sides
+/// along which the face touches the other plane may lie across their line rather than along it. Its ends then come in
+/// an order that the side of the face forbids, and the parity would go out of range at the first. Such a run meets the
+/// line in one place, as a corner that touches it would: neither end steps onto the boundary.
+bool takeParityPast(CrossingHalf& half, int& parity, bool& isRunAcross) {
+    if (half.onlyEndsTouchingRun()) {
+        const int next = parity + half.parityDelta;
+        if (isRunAcross || next < 0 || next > 2) {
+            half.parityDelta = 0;
+            isRunAcross = !isRunAcross;
+        }
+    }
+    half.parity = parity += half.parityDelta;
+    return half.hasSoundParity();
+}
+
+bool paritiesHold(std::span<CrossingPoint* const> points) {
+    for (const int k : {0, 1}) {
+        int parity = 0;
+        bool isRunAcross = false;
+        for (CrossingPoint* point : points)
+            if (!takeParityPast(point->half[k], parity, isRunAcross)) return false;
+        if (parity != 0) return false;
+    }
+    return true;
+}
+
 bool joins(const Edge* edge, const Vertex* a, const Vertex* b) {
     return (edge->vertex() == a && endOf(edge) == b) || (edge->vertex() == b && endOf(edge) == a);
 }
@@ -41,6 +70,7 @@ void BooleanAlgorithm::intersectFaces(const FacePair& pair) {
 
 void BooleanAlgorithm::cutAlongLine(const FacePair& pair) {
     line_.fuseCrossingsAlongEdges();
+    if (line_.mayOrderAlongLine()) orderAlongLineIfParitiesAsk();
     for (const int k : {0, 1}) sumParities(k);
     for (const int k : {0, 1}) splitCrossedEdges(k);
     noteTouchingVertices(pair);
@@ -134,27 +164,25 @@ void BooleanAlgorithm::closeFolds() {
     }
 }
 
+/// Where the parities of faces that meet flat go out of range with the points in the order of their coordinate, and
+/// stay in range in their order along the line, where the sides that lie on the line run on from their points as
+/// before, it is the order that was at fault.
+void BooleanAlgorithm::orderAlongLineIfParitiesAsk() {
+    const CrossingLine::Order before = line_.order();
+    if (paritiesHold(line_.points())) return line_.restore(before);
+    line_.orderAlongLine(before);
+    const CrossingLine::Order along = line_.order();
+    line_.restore(line_.inPlaneEdgesRunOn() && paritiesHold(line_.points()) ? along : before);
+}
+
 /// Also splits those edges of face k that lie on the line, wherever the other face has a crossing.
-///
-/// Where the faces meet flat, the band within the tolerance of both planes is many tolerances wide, and a run of sides
-/// along which face k touches the other plane may lie across their line rather than along it. Its ends then come in an
-/// order that the side of the face forbids, and the parity would go out of range at the first. Such a run meets the
-/// line in one place, as a corner that touches it would: neither end steps onto the boundary.
 void BooleanAlgorithm::sumParities(int k) {
     CrossingPoint* previous = nullptr;
     int parity = 0;
     bool isRunAcross = false;
     for (CrossingPoint* point : line_.points()) {
         CrossingHalf& half = point->half[k];
-        if (half.onlyEndsTouchingRun()) {
-            const int next = parity + half.parityDelta;
-            if (isRunAcross || next < 0 || next > 2) {
-                half.parityDelta = 0;
-                isRunAcross = !isRunAcross;
-            }
-        }
-        half.parity = parity += half.parityDelta;
-        throwUnless(half.hasSoundParity(), eParityOutOfRange);
+        throwUnless(takeParityPast(half, parity, isRunAcross), eParityOutOfRange);
         if (previous && previous->half[k].inPlaneEdges.first() && !half.present)
             splitInPlaneEdges(*previous, *point, k);
         previous = point;

@@ -604,6 +604,16 @@ TEST(NearContactCampaign, TouchingRunsAcrossTheLineOfFlatFaces) {
     expectRight(slantedFaces, {11928});
 }
 
+// Two faces at a sine near 1e-6 whose points on their line lie across the band within the tolerance of both planes:
+// ordered by a coordinate rather than by their distance along the line, they took the parity out of range. In the
+// second row sides of the faces lie on the line, and run on along it in either order.
+TEST(NearContactCampaign, PointsOfFlatFacesInOrderAlongTheirLine) {
+    expectRight(nudgedGridBoxes, {303, 7300, 7342});
+    expectRight(nudgedGridBoxes, {10531, 19913, 21410});
+    expectRight(slantedFaces, {53757});
+    expectRight(withoutBuckets(cutOpenings), {2179, 27627, 3215, 10279});
+}
+
 // Walls that once threw: a cut had split an edge within the tolerance of its end, so that the next made the two corners
 // one and the edge shrank to a point; a face's new pair came into one ring with its own old edge between the same two
 // corners, or with another new pair of its own there; a new edge along an old one closed a fin that nothing could give
@@ -617,6 +627,14 @@ TEST(ImportedCoordinatesCampaign, CornersWithinTheToleranceOfEachOther) {
 TEST(NearContactCampaign, FinsOnOldEdgesOffTheIntersection) {
     expectRight(nudgedGridBoxes, {13154, 13867});
     expectRight(withoutBuckets(cutOpenings), {3216, 18044, 3451, 3900});
+}
+
+// A fin of a new edge along an old one that stayed unmerged, because the face across the old edge lies flush against
+// the other operand and takes its side through it, was kept and reached the assembly as a loop of two (1326).
+TEST(NearContactCampaign, KeptFinsGoOnceTheSidesAreKnown) {
+    expectRight(nudgedGridBoxes, {471, 590, 780});
+    expectRight(slantedFaces, {1023, 1974});
+    expectRight(withoutBuckets(cutOpenings), {8474, 11924});
 }
 
 // Cases where a sliver of a face, bounded by intersection edges within the tolerance of each other, lay on faces of the
@@ -635,6 +653,13 @@ TEST(NearContactCampaign, PiecesOnTiltedFacesAreDecided) {
     expectRight(withoutBuckets(cutOpenings), {30462, 40834, 62955, 79399});
     expectRight(nudgedGridBoxes, {7937, 8717, 9349});
     expectRight(slantedFaces, {9960, 47673});
+}
+
+// Faces that meet flat, where the parity along their line put a corner of the other operand on the inside of one of
+// them, though it lay a few tolerances beyond that face's boundary: the bridge from it hit nothing.
+TEST(NearContactCampaign, CornersBeyondAFlatFaceAreNoPartOfIt) {
+    expectRight(nudgedGridBoxes, {513, 788, 1636, 4149});
+    expectRight(slantedFaces, {382, 1290});
 }
 
 // Boxes 1 to 2 tolerances apart, where a cut leaves a face a side that short, which then crosses itself: the far end of
