@@ -9,6 +9,9 @@
 // back to a corner that lies on it: a spike of no width. The side is cut at that corner and the spike closed, so that
 // the faces along its two sides become neighbours. This too moves no point. A spike that runs out and back along the
 // edge where two other faces meet, flat against them, is taken out of its face, and those two become neighbours.
+// A hole that shrank to a slit, or to the corner that a bridge reaches, leaves a fold of no width: the loop runs out
+// along a side and straight back. Where the fold comes within the tolerance of the rest of the loop, it goes, and
+// the faces across it, if any, become neighbours.
 // Triangles of no area go: two back to back on the same three corners enclose nothing and are taken away, as does one
 // that lies in a notch of another face whose loop runs back round its three corners, with that run, if it has no area
 // or lies back to back with that face; and one whose sides are a tolerance or two long is welded away at one of them,
@@ -291,6 +294,43 @@ void closeSpikeOnSeam(Edge* out) {
     for (Face* neighbour : across) noteTidied(neighbour);
 }
 
+/// Whether the loop runs out along the half-edge and straight back along the next, between the same two corners: a
+/// fold of no width, left where a hole shrank to a slit or to a corner, with three sides at least beyond it.
+bool isFold(const Edge* out) {
+    const Edge* back = out->next();
+    if (back->vertex() != endOf(out) || endOf(back) != out->vertex()) return false;
+    const Edge* beyond = back->next();
+    return beyond != out && beyond->next() != out && beyond->next()->next() != out;
+}
+
+/// Whether the fold can go: its two half-edges are each other's only partners, as a bridge to a hole that shrank to a
+/// corner is; or each has its own face across, and those can become neighbours.
+bool isClosableFold(const Edge* out) {
+    if (!isFold(out)) return false;
+    const Edge* back = out->next();
+    return (out->partner() == back && back->partner() == out) || canCloseFold(out);
+}
+
+/// Takes the fold out of its face, which keeps its area; the faces across it, if any, become neighbours.
+void closeFoldOf(Edge* out) {
+    Face* const face = out->face();
+    if (out->partner() == out->next()) {
+        for (Edge* edge : {out->next(), out}) {
+            edge->remove();
+            delete edge;
+        }
+    } else {
+        Face* const across[] = {faceAcross(out), faceAcross(out->next())};
+        closeFold(out);
+        for (Face* neighbour : across) {
+            neighbour->modified();
+            noteTidied(neighbour);
+        }
+    }
+    face->modified();
+    noteTidied(face);
+}
+
 /// How wide, in tolerances, a warped face may be and still count as a ribbon. Its corners come from both operands,
 /// which lie just off each other there, and a plane fitted to so thin a face tilts by their offset over its width.
 constexpr double kRibbonWidth = 20;
@@ -533,9 +573,11 @@ bool weldSideOfCrossingFace(Face* face, TopologyChangeCallback* callback) {
     return weldOneOf(std::move(sides), callback);
 }
 
-/// What one walk round a loop finds to mend: the first spike on a seam, the first spike that can be closed, the first
-/// side too short to keep its neighbours apart, and whether any side could be welded away.
+/// What one walk round a loop finds to mend: the first fold that can go, the first spike on a seam, the first spike
+/// that can be closed, the first side too short to keep its neighbours apart, and whether any side could be welded
+/// away.
 struct Survey {
+    Edge* fold = nullptr;
     Edge* spikeOnSeam = nullptr;
     Edge* spike = nullptr;
     Edge* negligible = nullptr;
@@ -547,6 +589,7 @@ Survey surveyLoop(const Face* face) {
     Survey found;
     std::optional<PlaneProjection> flat;
     for (Edge* side : loopOf(face)) {
+        if (!found.fold && isClosableFold(side)) found.fold = side;
         if (!found.spikeOnSeam && isSpikeOnSeam(side)) found.spikeOnSeam = side;
         if (!found.spike && isClosableSpike(side)) found.spike = side;
         if (!found.negligible && isNegligible(side, flat)) found.negligible = side;
@@ -589,7 +632,10 @@ bool tidyFace(Face* face, Body& result, TopologyChangeCallback* callback) {
     bool changed = false;
     for (;; changed = true) {
         const Survey found = surveyLoop(face);
-        if (found.spikeOnSeam)
+        // A fold that keeps apart from the rest of its loop is sound as it stands.
+        if (found.fold && face->isSelfIntersecting())
+            closeFoldOf(found.fold);
+        else if (found.spikeOnSeam)
             closeSpikeOnSeam(found.spikeOnSeam);
         else if (found.spike)
             closeSpike(found.spike, result, callback);

@@ -645,6 +645,14 @@ TEST(NearContactCampaign, TriangleInANotchOfAnotherFaceGoes) {
     expectRight(withoutBuckets(ballOnSlab), {1202, 2993, 5360});
 }
 
+// A hole that shrank to a slit within the tolerance, as where a ball sunk into a slab by less than that meets it along
+// its lowest edge, or a bridge to a hole that shrank to one corner, left a fold of no width in the loop of its face
+// that came within the tolerance of the rest of the loop: the face crossed itself.
+TEST(NearContactCampaign, FoldsOfNoWidthGo) {
+    expectRight(withoutBuckets(ballOnSlab), {6359, 11024, 15479});
+    expectRight(nudgedGridBoxes, {2776, 16954});
+}
+
 // Cases where a corner of both faces lay just beyond the tolerance of one of their planes, as where that face is a
 // little warped: the other loop passed the plane inside a side from that corner, or dipped through it and back beside
 // the corner, a little over the tolerance from the point where the face with the corner came onto the line, and the two
