@@ -634,9 +634,12 @@ TEST(NearContactCampaign, ShortSidesJustBeyondANeighbourAreWelded) {
 }
 
 // A ball sunk into a slab by less than the tolerance can have in common with it a few faces about its lowest corner,
-// which enclose less than the smallest solid: the common part is nothing, as where the two touch exactly.
+// which enclose less than the smallest solid: the common part is nothing, as where the two touch exactly. So it is
+// where the clean-up left among them a triangle of about a square tolerance that lies folded back onto its
+// neighbour.
 TEST(NearContactCampaign, CommonPartOfBodiesThatTouchWithinTheToleranceIsNothing) {
     expectRight(withoutBuckets(ballOnSlab), {2183, 2238, 3753});
+    expectRight(withoutBuckets(ballOnSlab), {386, 1478, 4324});
 }
 
 // A ball sunk into a slab by less than the tolerance, where a tiny triangle comes to lie in a notch of another face,
