@@ -19,7 +19,9 @@
 // A face just a few tolerances wide whose corners come from both operands may be warped beyond the tolerance, since a
 // plane fitted to it tilts by their offset over its width. Such a ribbon is cut into thin triangles, each of them flat.
 // A wider face may collect corners of the other operand on both sides of its plane, each within the tolerance, and the
-// plane fitted to them all may tilt too far. It is cut along diagonals into flat faces.
+// plane fitted to them all may tilt too far. It is cut along diagonals into flat faces. So is a flat face where the
+// corners of both operands lie a few tolerances apart, each a little off the other's sides: two sides that are not
+// neighbours come within the tolerance of each other though none is short enough to weld, and a diagonal parts them.
 #include "geometry/planar.h"
 #include "model/surgery.h"
 #include "operations/boolean/boolean_algorithm.h"
@@ -463,6 +465,77 @@ bool splitWarped(Face* warped, Body& result, TopologyChangeCallback* callback) {
     return changed;
 }
 
+/// The first two sides of the loop, apart and not neighbours, that cross or come within the tolerance of each other
+/// in the face's plane, as where the corners of both operands lie a tolerance or a few apart, each of them a little
+/// off the other's sides.
+std::optional<std::pair<std::size_t, std::size_t>> crossingSides(std::span<Edge* const> sides,
+                                                                 std::span<const Point2d> corners) {
+    const std::size_t count = sides.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t afterI = (i + 1) % count;
+        for (std::size_t j = i + 2; j < count - (i == 0 ? 1 : 0); ++j) {
+            const std::size_t afterJ = (j + 1) % count;
+            const Vertex *a = sides[i]->vertex(), *b = sides[afterI]->vertex(), *c = sides[j]->vertex(),
+                         *d = sides[afterJ]->vertex();
+            if (a == c || a == d || b == c || b == d) continue;
+            if (doIntersect(corners[i], corners[afterI], corners[j], corners[afterJ])) return std::pair(i, j);
+        }
+    }
+    return std::nullopt;
+}
+
+/// The longest clear diagonal that puts the two crossing sides into different faces: from a corner after the first of
+/// them up to the start of the second, to one after the second up to the start of the first.
+std::optional<std::pair<Edge*, Edge*>> separatingCut(const Face* face) {
+    const std::vector<Edge*> sides = snapshot(loopOf(face));
+    const std::size_t count = sides.size();
+    if (count > kMostCornersSearched) return std::nullopt;
+    const PlaneProjection flat(face->plane().normal);
+    std::vector<Point2d> corners;
+    for (const Edge* side : sides) corners.push_back(flat(side->point()));
+    const std::optional<std::pair<std::size_t, std::size_t>> crossing = crossingSides(sides, corners);
+    if (!crossing) return std::nullopt;
+    const auto [first, second] = *crossing;
+    double longest = 0;
+    std::optional<std::pair<Edge*, Edge*>> cut;
+    for (std::size_t u = first + 1; u <= second; ++u)
+        for (std::size_t k = second + 1; k <= first + count; ++k) {
+            const std::size_t v = k % count;
+            if ((u + 1) % count == v || (v + 1) % count == u) continue;
+            const double length = corners[u].distSqrd(corners[v]);
+            if (length > longest && isClearDiagonal(sides, corners, u, v)) {
+                longest = length;
+                cut = {sides[u], sides[v]};
+            }
+        }
+    return cut;
+}
+
+/// Cuts a face that crosses itself, though flat, along diagonals, each time between two sides that cross, until no two
+/// do or no diagonal parts them. Moves no point.
+bool splitCrossing(Face* crossing, Body& result, TopologyChangeCallback* callback) {
+    bool changed = false;
+    std::vector<Face*> pending{crossing};
+    for (int cuts = crossing->edgeCount(); !pending.empty() && cuts > 0;) {
+        Face* const face = pending.back();
+        pending.pop_back();
+        if (face->edgeCount() < 4 || !face->isSelfIntersecting()) continue;
+        const std::optional<std::pair<Edge*, Edge*>> cut = separatingCut(face);
+        if (!cut) continue;
+        Face* const other = face->split(cut->first, cut->second, &result);
+        --cuts;
+        for (Face* half : {face, other}) {
+            for (Edge* side : loopOf(half))
+                if (side->isBridge() && faceAcross(side) != half) side->setBridgeFlag(kOff);
+            noteTidied(half);
+            pending.push_back(half);
+        }
+        changed = true;
+        if (callback) callback->faceCreatedFrom(face, other);
+    }
+    return changed;
+}
+
 /// Asked of every face, this must not walk the loop.
 bool isTriangle(const Face* face) {
     const Edge* head = face->edgeLoop();
@@ -640,7 +713,8 @@ bool tidyFace(Face* face, Body& result, TopologyChangeCallback* callback) {
         else if (found.spike)
             closeSpike(found.spike, result, callback);
         else if (!mendShortSide(face, found, result, callback))
-            return changed;
+            return (face->edgeCount() >= 4 && face->isSelfIntersecting() && splitCrossing(face, result, callback)) ||
+                   changed;
         if (!face->edgeLoop()) return true;
     }
 }

@@ -656,6 +656,13 @@ TEST(NearContactCampaign, FoldsOfNoWidthGo) {
     expectRight(nudgedGridBoxes, {2776, 16954});
 }
 
+// Twisted cylinders whose ends are flush, where corners of the two lie a few tolerances apart, each a little off the
+// other's sides: the end face that the two make crossed itself, two of its sides that meet neither each other nor a
+// common side coming within the tolerance of each other, and none of the sides between them short enough to weld.
+TEST(NearContactCampaign, FacesWhoseSidesComeWithinTheToleranceAreCutBetweenThem) {
+    expectRight(withoutBuckets(twistedCylinders), {14, 7400, 10635, 13903});
+}
+
 // Cases where a corner of both faces lay just beyond the tolerance of one of their planes, as where that face is a
 // little warped: the other loop passed the plane inside a side from that corner, or dipped through it and back beside
 // the corner, a little over the tolerance from the point where the face with the corner came onto the line, and the two
