@@ -15,7 +15,8 @@
 // Triangles of no area go: two back to back on the same three corners enclose nothing and are taken away, as does one
 // that lies in a notch of another face whose loop runs back round its three corners, with that run, if it has no area
 // or lies back to back with that face; and one whose sides are a tolerance or two long is welded away at one of them,
-// tilting a neighbour a little if need be.
+// tilting a neighbour a little if need be. So is such a triangle that lies folded back onto a neighbour, as a plane
+// fitted to corners so close may.
 // A face just a few tolerances wide whose corners come from both operands may be warped beyond the tolerance, since a
 // plane fitted to it tilts by their offset over its width. Such a ribbon is cut into thin triangles, each of them flat.
 // A wider face may collect corners of the other operand on both sides of its plane, each within the tolerance, and the
@@ -629,10 +630,18 @@ void dropNotch(Face* face, Edge* run, TopologyChangeCallback* callback) {
     if (callback) callback->entityDeleted(face);
 }
 
-/// A triangle of no area, its sides a tolerance or two long, is welded away at one of its sides, the shortest that can
-/// be. Returns whether it could.
+/// Whether the triangle lies folded back onto a face across one of its sides, as a plane fitted to corners a tolerance
+/// or two apart may.
+bool isFoldedOntoNeighbour(const Face* triangle) {
+    return std::ranges::any_of(loopOf(triangle), [triangle](const Edge* side) {
+        return side->isManifold() && areFoldedTogether(triangle, faceAcross(side));
+    });
+}
+
+/// A triangle of no area, or one that lies folded back onto a neighbour, its sides a tolerance or two long, is welded
+/// away at one of its sides, the shortest that can be. Returns whether it could.
 bool weldTinyTriangle(Face* face, TopologyChangeCallback* callback) {
-    if (!isTriangle(face) || face->area() > gEpsAbsSqrd) return false;
+    if (!isTriangle(face) || (face->area() > gEpsAbsSqrd && !isFoldedOntoNeighbour(face))) return false;
     return weldOneOf(snapshot(loopOf(face)), callback);
 }
 

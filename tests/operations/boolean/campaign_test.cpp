@@ -642,6 +642,13 @@ TEST(NearContactCampaign, CommonPartOfBodiesThatTouchWithinTheToleranceIsNothing
     expectRight(withoutBuckets(ballOnSlab), {386, 1478, 4324});
 }
 
+// A triangle whose sides are a tolerance or two long, left among faces that enclose more than nothing, lay folded back
+// onto a neighbour, as a plane fitted to corners so close may.
+TEST(NearContactCampaign, TinyTrianglesFoldedOntoANeighbourAreWelded) {
+    expectRight(withoutBuckets(boxesSideBySide), {7326, 56152});
+    expectRight(slantedFaces, {8736, 20805});
+}
+
 // A ball sunk into a slab by less than the tolerance, where a tiny triangle comes to lie in a notch of another face,
 // whose loop runs back round its corners: the two enclose nothing.
 TEST(NearContactCampaign, TriangleInANotchOfAnotherFaceGoes) {
