@@ -22,7 +22,8 @@
 // A wider face may collect corners of the other operand on both sides of its plane, each within the tolerance, and the
 // plane fitted to them all may tilt too far. It is cut along diagonals into flat faces. So is a flat face where the
 // corners of both operands lie a few tolerances apart, each a little off the other's sides: two sides that are not
-// neighbours come within the tolerance of each other though none is short enough to weld, and a diagonal parts them.
+// neighbours come within the tolerance of each other though none is short enough to weld, and a diagonal parts them,
+// one that leaves a thin triangle if no other can.
 #include "geometry/planar.h"
 #include "model/surgery.h"
 #include "operations/boolean/boolean_algorithm.h"
@@ -392,8 +393,10 @@ bool pointsInside(Vector2d in, Vector2d out, Vector2d direction) {
 }
 
 /// Whether the diagonal between two corners of the loop runs inside the face, clear of its other sides and corners by
-/// more than the tolerance. Corners that the loop passes twice are left alone.
-bool isClearDiagonal(std::span<Edge* const> sides, std::span<const Point2d> corners, std::size_t i, std::size_t j) {
+/// more than the tolerance, and leaves no sliver along a side at its ends unless `mayLeaveSliver`. Corners that the
+/// loop passes twice are left alone.
+bool isClearDiagonal(std::span<Edge* const> sides, std::span<const Point2d> corners, std::size_t i, std::size_t j,
+                     bool mayLeaveSliver = false) {
     const std::size_t count = sides.size();
     const auto entersAt = [&](std::size_t at, std::size_t to) {
         const Point2d &before = corners[(at + count - 1) % count], &after = corners[(at + 1) % count];
@@ -403,9 +406,10 @@ bool isClearDiagonal(std::span<Edge* const> sides, std::span<const Point2d> corn
     const Vertex *a = sides[i]->vertex(), *b = sides[j]->vertex();
     const Point2d &p = corners[i], &q = corners[j];
     // Else a half would be a sliver along the side that leaves this corner or comes to it.
-    for (const std::size_t end : {i, j})
-        for (const std::size_t neighbour : {(end + 1) % count, (end + count - 1) % count})
-            if (isNearLine(corners[neighbour] - p, q - p)) return false;
+    if (!mayLeaveSliver)
+        for (const std::size_t end : {i, j})
+            for (const std::size_t neighbour : {(end + 1) % count, (end + count - 1) % count})
+                if (isNearLine(corners[neighbour] - p, q - p)) return false;
     for (std::size_t k = 0; k < count; ++k) {
         const Vertex* corner = sides[k]->vertex();
         if (k != i && k != j && (corner == a || corner == b)) return false;
@@ -486,7 +490,9 @@ std::optional<std::pair<std::size_t, std::size_t>> crossingSides(std::span<Edge*
 }
 
 /// The longest clear diagonal that puts the two crossing sides into different faces: from a corner after the first of
-/// them up to the start of the second, to one after the second up to the start of the first.
+/// them up to the start of the second, to one after the second up to the start of the first. One that leaves a sliver
+/// along a side only where none else does, as where the two are the neighbours of a side a tolerance or two long at a
+/// corner that the operands split in two: a thin triangle is still a sound face.
 std::optional<std::pair<Edge*, Edge*>> separatingCut(const Face* face) {
     const std::vector<Edge*> sides = snapshot(loopOf(face));
     const std::size_t count = sides.size();
@@ -497,19 +503,23 @@ std::optional<std::pair<Edge*, Edge*>> separatingCut(const Face* face) {
     const std::optional<std::pair<std::size_t, std::size_t>> crossing = crossingSides(sides, corners);
     if (!crossing) return std::nullopt;
     const auto [first, second] = *crossing;
-    double longest = 0;
-    std::optional<std::pair<Edge*, Edge*>> cut;
-    for (std::size_t u = first + 1; u <= second; ++u)
-        for (std::size_t k = second + 1; k <= first + count; ++k) {
-            const std::size_t v = k % count;
-            if ((u + 1) % count == v || (v + 1) % count == u) continue;
-            const double length = corners[u].distSqrd(corners[v]);
-            if (length > longest && isClearDiagonal(sides, corners, u, v)) {
-                longest = length;
-                cut = {sides[u], sides[v]};
+    const auto longestCut = [&](bool mayLeaveSliver) {
+        double longest = 0;
+        std::optional<std::pair<Edge*, Edge*>> cut;
+        for (std::size_t u = first + 1; u <= second; ++u)
+            for (std::size_t k = second + 1; k <= first + count; ++k) {
+                const std::size_t v = k % count;
+                if ((u + 1) % count == v || (v + 1) % count == u) continue;
+                const double length = corners[u].distSqrd(corners[v]);
+                if (length > longest && isClearDiagonal(sides, corners, u, v, mayLeaveSliver)) {
+                    longest = length;
+                    cut = {sides[u], sides[v]};
+                }
             }
-        }
-    return cut;
+        return cut;
+    };
+    const std::optional<std::pair<Edge*, Edge*>> cut = longestCut(false);
+    return cut ? cut : longestCut(true);
 }
 
 /// Cuts a face that crosses itself, though flat, along diagonals, each time between two sides that cross, until no two

@@ -670,6 +670,12 @@ TEST(NearContactCampaign, FacesWhoseSidesComeWithinTheToleranceAreCutBetweenThem
     expectRight(withoutBuckets(twistedCylinders), {14, 7400, 10635, 13903});
 }
 
+// Boxes a tolerance or two apart, where a corner that the operands split in two leaves a side that short between two
+// sides that come within the tolerance of each other: only a diagonal that leaves a thin triangle parts them.
+TEST(NearContactCampaign, SidesBesideACornerSplitInTwoArePartedByAThinTriangle) {
+    expectRight(withoutBuckets(boxesSideBySide), {3108, 14105, 24425});
+}
+
 // Cases where a corner of both faces lay just beyond the tolerance of one of their planes, as where that face is a
 // little warped: the other loop passed the plane inside a side from that corner, or dipped through it and back beside
 // the corner, a little over the tolerance from the point where the face with the corner came onto the line, and the two
