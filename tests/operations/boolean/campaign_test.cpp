@@ -673,7 +673,7 @@ TEST(NearContactCampaign, FacesWhoseSidesComeWithinTheToleranceAreCutBetweenThem
 // Boxes a tolerance or two apart, where a corner that the operands split in two leaves a side that short between two
 // sides that come within the tolerance of each other: only a diagonal that leaves a thin triangle parts them.
 TEST(NearContactCampaign, SidesBesideACornerSplitInTwoArePartedByAThinTriangle) {
-    expectRight(withoutBuckets(boxesSideBySide), {3108, 14105, 24425});
+    expectRight(withoutBuckets(boxesSideBySide), {24425, 26915, 28215, 30474});
 }
 
 // Cases where a corner of both faces lay just beyond the tolerance of one of their planes, as where that face is a
