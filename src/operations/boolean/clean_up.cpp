@@ -502,7 +502,7 @@ std::optional<std::pair<Edge*, Edge*>> separatingCut(const Face* face) {
     for (const Edge* side : sides) corners.push_back(flat(side->point()));
     const std::optional<std::pair<std::size_t, std::size_t>> crossing = crossingSides(sides, corners);
     if (!crossing) return std::nullopt;
-    const auto [first, second] = *crossing;
+    const std::size_t first = crossing->first, second = crossing->second;
     const auto longestCut = [&](bool mayLeaveSliver) {
         double longest = 0;
         std::optional<std::pair<Edge*, Edge*>> cut;
