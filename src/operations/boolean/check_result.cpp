@@ -5,6 +5,8 @@
 #include "operations/boolean/boolean_algorithm.h"
 #include "operations/face_tests.h"
 
+#include <cmath>
+
 namespace Trivolex {
 
 /// Beyond so many faces, a result of changed faces alone cannot have closed up to nothing unnoticed: its neighbours
@@ -19,6 +21,28 @@ void BooleanAlgorithm::dropEnclosingNothing(Body& result) const {
         for (Face* face : facesOf(result)) callback_->entityDeleted(face);
     result.init(true);
 }
+
+namespace {
+
+/// The volume that the loops of the body's faces enclose, as their corners give it, whether or not the faces are
+/// sound; not a number where a loop's links do not close on its face.
+double volumeOfLoops(const Body& body) {
+    double volume = 0;
+    for (const Face* face : facesOf(body)) {
+        const Edge* head = face->edgeLoop();
+        if (!head) return std::nan("");
+        const Edge* edge = head;
+        do {
+            if (edge->face() != face || edge->next()->prev() != edge || isFree(edge)) return std::nan("");
+            edge = edge->next();
+        } while (edge != head);
+        const LoopMeasure::Result measure = measureLoop(face);
+        volume -= measure.area * measure.plane.d;
+    }
+    return volume / 3;
+}
+
+}  // namespace
 
 // The changes lie where the operands' boxes overlap, but for edges that bridges split afar and faces that the clean-up
 // cut, and faces were sound before, so only there can they fail: on the faces near the other operand, cut or not, and
@@ -56,7 +80,13 @@ void BooleanAlgorithm::checkChangedFaces(Body& result) const {
     // Then every face is checked, and the walk that tests it measures it too.
     changed.keepsMeasures = !result.isNull() && isAllNear;
     for (const Face* face : facesOf(result))
-        if (changed.isChecked(face)) throwUnless(passesFaceTests(face, changed), eUnsoundResultFace);
+        if (changed.isChecked(face) && !passesFaceTests(face, changed)) {
+            // So few faces that enclose less than the smallest solid are nothing, whatever shape the tolerance left
+            // them in: a tiny triangle cut off among them may lie folded back onto its neighbour.
+            if (isAllNear && !result.isNegated() && std::abs(volumeOfLoops(result)) <= smallestSolidVolume())
+                return dropEnclosingNothing(result);
+            throw eUnsoundResultFace;
+        }
     // Unlike the other marks, these would be news in the result's flags, which files keep.
     for (Face* face : facesOf(result)) face->setFlagOff(kFaceReshaped | kFaceTidied);
     const double volume = changed.volume / 3;

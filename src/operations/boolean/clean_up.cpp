@@ -9,14 +9,21 @@
 // back to a corner that lies on it: a spike of no width. The side is cut at that corner and the spike closed, so that
 // the faces along its two sides become neighbours. This too moves no point. A spike that runs out and back along the
 // edge where two other faces meet, flat against them, is taken out of its face, and those two become neighbours.
+// A hole that shrank to a slit, or to the corner that a bridge reaches, leaves a fold of no width: the loop runs out
+// along a side and straight back. Where the fold comes within the tolerance of the rest of the loop, it goes, and
+// the faces across it, if any, become neighbours.
 // Triangles of no area go: two back to back on the same three corners enclose nothing and are taken away, as does one
 // that lies in a notch of another face whose loop runs back round its three corners, with that run, if it has no area
 // or lies back to back with that face; and one whose sides are a tolerance or two long is welded away at one of them,
-// tilting a neighbour a little if need be.
+// tilting a neighbour a little if need be. So is such a triangle that lies folded back onto a neighbour, as a plane
+// fitted to corners so close may.
 // A face just a few tolerances wide whose corners come from both operands may be warped beyond the tolerance, since a
 // plane fitted to it tilts by their offset over its width. Such a ribbon is cut into thin triangles, each of them flat.
 // A wider face may collect corners of the other operand on both sides of its plane, each within the tolerance, and the
-// plane fitted to them all may tilt too far. It is cut along diagonals into flat faces.
+// plane fitted to them all may tilt too far. It is cut along diagonals into flat faces. So is a flat face where the
+// corners of both operands lie a few tolerances apart, each a little off the other's sides: two sides that are not
+// neighbours come within the tolerance of each other though none is short enough to weld, and a diagonal parts them,
+// one that leaves a thin triangle if no other can.
 #include "geometry/planar.h"
 #include "model/surgery.h"
 #include "operations/boolean/boolean_algorithm.h"
@@ -291,6 +298,43 @@ void closeSpikeOnSeam(Edge* out) {
     for (Face* neighbour : across) noteTidied(neighbour);
 }
 
+/// Whether the loop runs out along the half-edge and straight back along the next, between the same two corners: a
+/// fold of no width, left where a hole shrank to a slit or to a corner, with three sides at least beyond it.
+bool isFold(const Edge* out) {
+    const Edge* back = out->next();
+    if (back->vertex() != endOf(out) || endOf(back) != out->vertex()) return false;
+    const Edge* beyond = back->next();
+    return beyond != out && beyond->next() != out && beyond->next()->next() != out;
+}
+
+/// Whether the fold can go: its two half-edges are each other's only partners, as a bridge to a hole that shrank to a
+/// corner is; or each has its own face across, and those can become neighbours.
+bool isClosableFold(const Edge* out) {
+    if (!isFold(out)) return false;
+    const Edge* back = out->next();
+    return (out->partner() == back && back->partner() == out) || canCloseFold(out);
+}
+
+/// Takes the fold out of its face, which keeps its area; the faces across it, if any, become neighbours.
+void closeFoldOf(Edge* out) {
+    Face* const face = out->face();
+    if (out->partner() == out->next()) {
+        for (Edge* edge : {out->next(), out}) {
+            edge->remove();
+            delete edge;
+        }
+    } else {
+        Face* const across[] = {faceAcross(out), faceAcross(out->next())};
+        closeFold(out);
+        for (Face* neighbour : across) {
+            neighbour->modified();
+            noteTidied(neighbour);
+        }
+    }
+    face->modified();
+    noteTidied(face);
+}
+
 /// How wide, in tolerances, a warped face may be and still count as a ribbon. Its corners come from both operands,
 /// which lie just off each other there, and a plane fitted to so thin a face tilts by their offset over its width.
 constexpr double kRibbonWidth = 20;
@@ -349,8 +393,10 @@ bool pointsInside(Vector2d in, Vector2d out, Vector2d direction) {
 }
 
 /// Whether the diagonal between two corners of the loop runs inside the face, clear of its other sides and corners by
-/// more than the tolerance. Corners that the loop passes twice are left alone.
-bool isClearDiagonal(std::span<Edge* const> sides, std::span<const Point2d> corners, std::size_t i, std::size_t j) {
+/// more than the tolerance, and leaves no sliver along a side at its ends unless `mayLeaveSliver`. Corners that the
+/// loop passes twice are left alone.
+bool isClearDiagonal(std::span<Edge* const> sides, std::span<const Point2d> corners, std::size_t i, std::size_t j,
+                     bool mayLeaveSliver = false) {
     const std::size_t count = sides.size();
     const auto entersAt = [&](std::size_t at, std::size_t to) {
         const Point2d &before = corners[(at + count - 1) % count], &after = corners[(at + 1) % count];
@@ -360,9 +406,10 @@ bool isClearDiagonal(std::span<Edge* const> sides, std::span<const Point2d> corn
     const Vertex *a = sides[i]->vertex(), *b = sides[j]->vertex();
     const Point2d &p = corners[i], &q = corners[j];
     // Else a half would be a sliver along the side that leaves this corner or comes to it.
-    for (const std::size_t end : {i, j})
-        for (const std::size_t neighbour : {(end + 1) % count, (end + count - 1) % count})
-            if (isNearLine(corners[neighbour] - p, q - p)) return false;
+    if (!mayLeaveSliver)
+        for (const std::size_t end : {i, j})
+            for (const std::size_t neighbour : {(end + 1) % count, (end + count - 1) % count})
+                if (isNearLine(corners[neighbour] - p, q - p)) return false;
     for (std::size_t k = 0; k < count; ++k) {
         const Vertex* corner = sides[k]->vertex();
         if (k != i && k != j && (corner == a || corner == b)) return false;
@@ -411,6 +458,83 @@ bool splitWarped(Face* warped, Body& result, TopologyChangeCallback* callback) {
         const std::optional<std::pair<Edge*, Edge*>> cut = flattestCut(face);
         if (!cut) continue;
         Face* const other = face->split(cut->first, cut->second, &result);
+        for (Face* half : {face, other}) {
+            for (Edge* side : loopOf(half))
+                if (side->isBridge() && faceAcross(side) != half) side->setBridgeFlag(kOff);
+            noteTidied(half);
+            pending.push_back(half);
+        }
+        changed = true;
+        if (callback) callback->faceCreatedFrom(face, other);
+    }
+    return changed;
+}
+
+/// The first two sides of the loop, apart and not neighbours, that cross or come within the tolerance of each other
+/// in the face's plane, as where the corners of both operands lie a tolerance or a few apart, each of them a little
+/// off the other's sides.
+std::optional<std::pair<std::size_t, std::size_t>> crossingSides(std::span<Edge* const> sides,
+                                                                 std::span<const Point2d> corners) {
+    const std::size_t count = sides.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t afterI = (i + 1) % count;
+        for (std::size_t j = i + 2; j < count - (i == 0 ? 1 : 0); ++j) {
+            const std::size_t afterJ = (j + 1) % count;
+            const Vertex *a = sides[i]->vertex(), *b = sides[afterI]->vertex(), *c = sides[j]->vertex(),
+                         *d = sides[afterJ]->vertex();
+            if (a == c || a == d || b == c || b == d) continue;
+            if (doIntersect(corners[i], corners[afterI], corners[j], corners[afterJ])) return std::pair(i, j);
+        }
+    }
+    return std::nullopt;
+}
+
+/// The longest clear diagonal that puts the two crossing sides into different faces: from a corner after the first of
+/// them up to the start of the second, to one after the second up to the start of the first. One that leaves a sliver
+/// along a side only where none else does, as where the two are the neighbours of a side a tolerance or two long at a
+/// corner that the operands split in two: a thin triangle is still a sound face.
+std::optional<std::pair<Edge*, Edge*>> separatingCut(const Face* face) {
+    const std::vector<Edge*> sides = snapshot(loopOf(face));
+    const std::size_t count = sides.size();
+    if (count > kMostCornersSearched) return std::nullopt;
+    const PlaneProjection flat(face->plane().normal);
+    std::vector<Point2d> corners;
+    for (const Edge* side : sides) corners.push_back(flat(side->point()));
+    const std::optional<std::pair<std::size_t, std::size_t>> crossing = crossingSides(sides, corners);
+    if (!crossing) return std::nullopt;
+    const std::size_t first = crossing->first, second = crossing->second;
+    const auto longestCut = [&](bool mayLeaveSliver) {
+        double longest = 0;
+        std::optional<std::pair<Edge*, Edge*>> cut;
+        for (std::size_t u = first + 1; u <= second; ++u)
+            for (std::size_t k = second + 1; k <= first + count; ++k) {
+                const std::size_t v = k % count;
+                if ((u + 1) % count == v || (v + 1) % count == u) continue;
+                const double length = corners[u].distSqrd(corners[v]);
+                if (length > longest && isClearDiagonal(sides, corners, u, v, mayLeaveSliver)) {
+                    longest = length;
+                    cut = {sides[u], sides[v]};
+                }
+            }
+        return cut;
+    };
+    const std::optional<std::pair<Edge*, Edge*>> cut = longestCut(false);
+    return cut ? cut : longestCut(true);
+}
+
+/// Cuts a face that crosses itself, though flat, along diagonals, each time between two sides that cross, until no two
+/// do or no diagonal parts them. Moves no point.
+bool splitCrossing(Face* crossing, Body& result, TopologyChangeCallback* callback) {
+    bool changed = false;
+    std::vector<Face*> pending{crossing};
+    for (int cuts = crossing->edgeCount(); !pending.empty() && cuts > 0;) {
+        Face* const face = pending.back();
+        pending.pop_back();
+        if (face->edgeCount() < 4 || !face->isSelfIntersecting()) continue;
+        const std::optional<std::pair<Edge*, Edge*>> cut = separatingCut(face);
+        if (!cut) continue;
+        Face* const other = face->split(cut->first, cut->second, &result);
+        --cuts;
         for (Face* half : {face, other}) {
             for (Edge* side : loopOf(half))
                 if (side->isBridge() && faceAcross(side) != half) side->setBridgeFlag(kOff);
@@ -516,10 +640,18 @@ void dropNotch(Face* face, Edge* run, TopologyChangeCallback* callback) {
     if (callback) callback->entityDeleted(face);
 }
 
-/// A triangle of no area, its sides a tolerance or two long, is welded away at one of its sides, the shortest that can
-/// be. Returns whether it could.
+/// Whether the triangle lies folded back onto a face across one of its sides, as a plane fitted to corners a tolerance
+/// or two apart may.
+bool isFoldedOntoNeighbour(const Face* triangle) {
+    return std::ranges::any_of(loopOf(triangle), [triangle](const Edge* side) {
+        return side->isManifold() && areFoldedTogether(triangle, faceAcross(side));
+    });
+}
+
+/// A triangle of no area, or one that lies folded back onto a neighbour, its sides a tolerance or two long, is welded
+/// away at one of its sides, the shortest that can be. Returns whether it could.
 bool weldTinyTriangle(Face* face, TopologyChangeCallback* callback) {
-    if (!isTriangle(face) || face->area() > gEpsAbsSqrd) return false;
+    if (!isTriangle(face) || (face->area() > gEpsAbsSqrd && !isFoldedOntoNeighbour(face))) return false;
     return weldOneOf(snapshot(loopOf(face)), callback);
 }
 
@@ -533,9 +665,11 @@ bool weldSideOfCrossingFace(Face* face, TopologyChangeCallback* callback) {
     return weldOneOf(std::move(sides), callback);
 }
 
-/// What one walk round a loop finds to mend: the first spike on a seam, the first spike that can be closed, the first
-/// side too short to keep its neighbours apart, and whether any side could be welded away.
+/// What one walk round a loop finds to mend: the first fold that can go, the first spike on a seam, the first spike
+/// that can be closed, the first side too short to keep its neighbours apart, and whether any side could be welded
+/// away.
 struct Survey {
+    Edge* fold = nullptr;
     Edge* spikeOnSeam = nullptr;
     Edge* spike = nullptr;
     Edge* negligible = nullptr;
@@ -547,6 +681,7 @@ Survey surveyLoop(const Face* face) {
     Survey found;
     std::optional<PlaneProjection> flat;
     for (Edge* side : loopOf(face)) {
+        if (!found.fold && isClosableFold(side)) found.fold = side;
         if (!found.spikeOnSeam && isSpikeOnSeam(side)) found.spikeOnSeam = side;
         if (!found.spike && isClosableSpike(side)) found.spike = side;
         if (!found.negligible && isNegligible(side, flat)) found.negligible = side;
@@ -589,12 +724,16 @@ bool tidyFace(Face* face, Body& result, TopologyChangeCallback* callback) {
     bool changed = false;
     for (;; changed = true) {
         const Survey found = surveyLoop(face);
-        if (found.spikeOnSeam)
+        // A fold that keeps apart from the rest of its loop is sound as it stands.
+        if (found.fold && face->isSelfIntersecting())
+            closeFoldOf(found.fold);
+        else if (found.spikeOnSeam)
             closeSpikeOnSeam(found.spikeOnSeam);
         else if (found.spike)
             closeSpike(found.spike, result, callback);
         else if (!mendShortSide(face, found, result, callback))
-            return changed;
+            return (face->edgeCount() >= 4 && face->isSelfIntersecting() && splitCrossing(face, result, callback)) ||
+                   changed;
         if (!face->edgeLoop()) return true;
     }
 }

@@ -669,15 +669,46 @@ TEST(NearContactCampaign, ShortSidesJustBeyondANeighbourAreWelded) {
 }
 
 // A ball sunk into a slab by less than the tolerance can have in common with it a few faces about its lowest corner,
-// which enclose less than the smallest solid: the common part is nothing, as where the two touch exactly.
+// which enclose less than the smallest solid: the common part is nothing, as where the two touch exactly. So it is
+// where the clean-up left among them a triangle of about a square tolerance that lies folded back onto its
+// neighbour.
 TEST(NearContactCampaign, CommonPartOfBodiesThatTouchWithinTheToleranceIsNothing) {
     expectRight(withoutBuckets(ballOnSlab), {2183, 2238, 3753});
+    expectRight(withoutBuckets(ballOnSlab), {386, 1478, 4324});
+}
+
+// A triangle whose sides are a tolerance or two long, left among faces that enclose more than nothing, lay folded back
+// onto a neighbour, as a plane fitted to corners so close may.
+TEST(NearContactCampaign, TinyTrianglesFoldedOntoANeighbourAreWelded) {
+    expectRight(withoutBuckets(boxesSideBySide), {7326, 56152});
+    expectRight(slantedFaces, {8736, 20805});
 }
 
 // A ball sunk into a slab by less than the tolerance, where a tiny triangle comes to lie in a notch of another face,
 // whose loop runs back round its corners: the two enclose nothing.
 TEST(NearContactCampaign, TriangleInANotchOfAnotherFaceGoes) {
     expectRight(withoutBuckets(ballOnSlab), {1202, 2993, 5360});
+}
+
+// A hole that shrank to a slit within the tolerance, as where a ball sunk into a slab by less than that meets it along
+// its lowest edge, or a bridge to a hole that shrank to one corner, left a fold of no width in the loop of its face
+// that came within the tolerance of the rest of the loop: the face crossed itself.
+TEST(NearContactCampaign, FoldsOfNoWidthGo) {
+    expectRight(withoutBuckets(ballOnSlab), {6359, 11024, 15479});
+    expectRight(nudgedGridBoxes, {2776, 16954});
+}
+
+// Twisted cylinders whose ends are flush, where corners of the two lie a few tolerances apart, each a little off the
+// other's sides: the end face that the two make crossed itself, two of its sides that meet neither each other nor a
+// common side coming within the tolerance of each other, and none of the sides between them short enough to weld.
+TEST(NearContactCampaign, FacesWhoseSidesComeWithinTheToleranceAreCutBetweenThem) {
+    expectRight(withoutBuckets(twistedCylinders), {14, 7400, 10635, 13903});
+}
+
+// Boxes a tolerance or two apart, where a corner that the operands split in two leaves a side that short between two
+// sides that come within the tolerance of each other: only a diagonal that leaves a thin triangle parts them.
+TEST(NearContactCampaign, SidesBesideACornerSplitInTwoArePartedByAThinTriangle) {
+    expectRight(withoutBuckets(boxesSideBySide), {24425, 26915, 28215, 30474});
 }
 
 // Cases where a corner of both faces lay just beyond the tolerance of one of their planes, as where that face is a
