@@ -5,7 +5,9 @@
 #include "model/surgery.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <span>
 
 namespace Trivolex {
 namespace {
@@ -338,11 +340,24 @@ bool Face::isSelfIntersecting() const {
     if (count < 4) return false;
 
     const PlaneProjection flat(plane().normal);
-    const std::vector<Edge*> sides = snapshot(loopOf(this));
-    std::vector<Interval2d> boxes;
-    boxes.reserve(sides.size());
-    for (const Edge* side : sides) boxes.push_back(flatBoxOf(side, flat));
-    return anyNearbyPair(boxes, [&](int i, int j) {
+    // Most faces are asked while an operation tidies them, and have few sides: those stay on the stack.
+    constexpr int kSidesOnStack = 32;
+    std::array<const Edge*, kSidesOnStack> fewSides;
+    std::array<Interval2d, kSidesOnStack> fewBoxes;
+    std::vector<const Edge*> manySides;
+    std::vector<Interval2d> manyBoxes;
+    if (count > kSidesOnStack) {
+        manySides.resize(count);
+        manyBoxes.resize(count);
+    }
+    const std::span<const Edge*> sides = count > kSidesOnStack ? std::span(manySides) : std::span(fewSides);
+    const std::span<Interval2d> boxes = count > kSidesOnStack ? std::span(manyBoxes) : std::span(fewBoxes);
+    int at = 0;
+    for (const Edge* side : loopOf(this)) {
+        sides[at] = side;
+        boxes[at++] = flatBoxOf(side, flat);
+    }
+    return anyNearbyPair(boxes.first(count), [&](int i, int j) {
         return j >= i + 2 && j - i < count - 1 && sidesConflict(sides[i], sides[j], flat);
     });
 }

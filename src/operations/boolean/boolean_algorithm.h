@@ -24,6 +24,10 @@
 
 namespace Trivolex {
 
+/// Whether the clean-up cuts flat faces that cross themselves between their crossing sides. Finding them costs more
+/// than all its other mends, and they are rare: only once the check has met a face that it refuses.
+enum class CrossingFaces { kLeft, kCut };
+
 /// Serves one operation.
 class BooleanAlgorithm {
 public:
@@ -103,7 +107,7 @@ private:
     static void unbridgeTiltedFaces(const Body& result);
 
     // clean_up.cpp
-    void cutOffShortSides(Body& result) const;
+    void cutOffShortSides(Body& result, CrossingFaces crossing) const;
 
     // check_result.cpp
     void checkChangedFaces(Body& result) const;

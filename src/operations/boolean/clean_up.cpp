@@ -522,6 +522,13 @@ std::optional<std::pair<Edge*, Edge*>> separatingCut(const Face* face) {
     return cut ? cut : longestCut(true);
 }
 
+/// Whether the face has few enough corners for separatingCut() to search, and crosses itself. The second question
+/// costs far more than the first in a face with many holes.
+bool mayBeCutBetweenCrossingSides(const Face* face) {
+    const std::size_t count = face->edgeCount();
+    return count >= 4 && count <= kMostCornersSearched && face->isSelfIntersecting();
+}
+
 /// Cuts a face that crosses itself, though flat, along diagonals, each time between two sides that cross, until no two
 /// do or no diagonal parts them. Moves no point.
 bool splitCrossing(Face* crossing, Body& result, TopologyChangeCallback* callback) {
@@ -705,7 +712,7 @@ bool mendShortSide(Face* face, const Survey& found, Body& result, TopologyChange
 
 /// Mends what the tolerance cannot keep sound in one face, and returns whether anything changed. A face that goes is
 /// left without a loop.
-bool tidyFace(Face* face, Body& result, TopologyChangeCallback* callback) {
+bool tidyFace(Face* face, Body& result, TopologyChangeCallback* callback, CrossingFaces crossing) {
     if (!face->edgeLoop()) return false;
     if (Face* other = backToBackTriangle(face)) {
         dropBackToBack(face, other, callback);
@@ -732,7 +739,8 @@ bool tidyFace(Face* face, Body& result, TopologyChangeCallback* callback) {
         else if (found.spike)
             closeSpike(found.spike, result, callback);
         else if (!mendShortSide(face, found, result, callback))
-            return (face->edgeCount() >= 4 && face->isSelfIntersecting() && splitCrossing(face, result, callback)) ||
+            return (crossing == CrossingFaces::kCut && mayBeCutBetweenCrossingSides(face) &&
+                    splitCrossing(face, result, callback)) ||
                    changed;
         if (!face->edgeLoop()) return true;
     }
@@ -743,16 +751,16 @@ constexpr int kMostRounds = 4;
 
 }  // namespace
 
-void BooleanAlgorithm::cutOffShortSides(Body& result) const {
+void BooleanAlgorithm::cutOffShortSides(Body& result, CrossingFaces crossing) const {
     bool changed = false;
     for (Face* face : facesOf(result))
-        if (face->isFlagOff(kFaceSetAside)) changed |= tidyFace(face, result, callback_);
+        if (face->isFlagOff(kFaceSetAside)) changed |= tidyFace(face, result, callback_, crossing);
     // A face that a neighbour's mend changed after its own turn may need one more.
     bool changedAgain = changed;
     for (int round = 0; changedAgain && round < kMostRounds; ++round) {
         changedAgain = false;
         for (Face* face : facesOf(result))
-            if (face->isFlagOn(kFaceTidied)) changedAgain |= tidyFace(face, result, callback_);
+            if (face->isFlagOn(kFaceTidied)) changedAgain |= tidyFace(face, result, callback_, crossing);
     }
     if (!changed) return;
     for (Face* face : deletable(facesOf(result)))

@@ -115,8 +115,14 @@ Body BooleanAlgorithm::combine(Body& a, Body& b, BoolOperType type) {
     if (onComplements) result.negate();
     result.mergeCoplanarEntities(true, true, mergeCallback_);
     unbridgeTiltedFaces(result);
-    cutOffShortSides(result);
-    checkChangedFaces(result);
+    cutOffShortSides(result, CrossingFaces::kLeft);
+    try {
+        checkChangedFaces(result);
+    } catch (ErrorCode code) {
+        if (code != eUnsoundResultFace) throw;
+        cutOffShortSides(result, CrossingFaces::kCut);
+        checkChangedFaces(result);
+    }
     return result;
 }
 
