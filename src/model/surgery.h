@@ -89,6 +89,7 @@ struct SideScratch {
         const Edge* edge;
         const Vertex* start;  // the end is the start of the next
         Interval2d box;
+        bool hasChanged;
     };
     PlaneProjection flat{Vector3d::kZDir};
     std::vector<Side> loop;
@@ -106,7 +107,8 @@ struct SideScratch {
     /// Takes the next side of the loop, from its start, with its box in space.
     void take(const Edge* side, const Vertex* start, const Interval3d& box, bool hasChanged) {
         if (hasChanged) changed.push_back(static_cast<int>(loop.size()));
-        loop.push_back({side, start, {box.lo.toPoint2d(flat.i, flat.j), box.hi.toPoint2d(flat.i, flat.j), 0}});
+        loop.push_back(
+            {side, start, {box.lo.toPoint2d(flat.i, flat.j), box.hi.toPoint2d(flat.i, flat.j), 0}, hasChanged});
     }
 };
 
