@@ -292,18 +292,26 @@ bool anyChangedSideConflicts(SideScratch& scratch) {
     // Few pairs are tried one by one.
     constexpr int kWorthASearch = 1024;
     if (changedCount * count < kWorthASearch) {
+        const auto meets = [](const Interval2d& reach, const Interval2d& box) {
+            return reach.lo.x <= box.hi.x && reach.lo.y <= box.hi.y && box.lo.x <= reach.hi.x && box.lo.y <= reach.hi.y;
+        };
         for (const int i : changed) {
             const Interval2d reach = reachOf(sides[i]);
-            const auto meets = [&reach](const Interval2d& box) {
-                return reach.lo.x <= box.hi.x && reach.lo.y <= box.hi.y && box.lo.x <= reach.hi.x &&
-                       box.lo.y <= reach.hi.y;
+            // Two sides that start at different corners conflict alike in either order, so a changed side that came
+            // earlier and reached this one has been tried against it.
+            const auto isTried = [&](int j) {
+                return j < i && sides[j].hasChanged && sides[j].start != sides[i].start &&
+                       meets(reachOf(sides[j]), sides[i].box);
+            };
+            const auto conflictsHere = [&](int j) {
+                return meets(reach, sides[j].box) && !isTried(j) && conflicts(i, j);
             };
             // Past a plain side's neighbours, round the loop from the one after its next to the one before its last.
             const int first = isPlain ? i + 2 : i + 1, last = isPlain ? i + count - 2 : i + count - 1;
             for (int j = first, end = std::min(last, count - 1); j <= end; ++j)
-                if (meets(sides[j].box) && conflicts(i, j)) return true;
+                if (conflictsHere(j)) return true;
             for (int j = 0, end = last - count; j <= end; ++j)
-                if (meets(sides[j].box) && conflicts(i, j)) return true;
+                if (conflictsHere(j)) return true;
         }
         return false;
     }

@@ -89,6 +89,7 @@ struct SideScratch {
         const Edge* edge;
         const Vertex* start;  // the end is the start of the next
         Interval2d box;
+        bool hasChanged;
     };
     PlaneProjection flat{Vector3d::kZDir};
     std::vector<Side> loop;
@@ -97,19 +98,17 @@ struct SideScratch {
     std::vector<int> near;
     std::vector<int> cellStarts, cellFilled, cellReaches, wideReaches;
 
-    /// Begins a face.
-    void restart() {
+    /// Begins a face that lies in the plane.
+    void restart(const Plane& plane) {
+        flat = PlaneProjection(plane.normal);
         loop.clear();
         changed.clear();
     }
-    /// Takes the next side of the loop.
-    void take(const Edge* side) { loop.push_back({side, side->vertex(), Interval2d(0)}); }
-    /// Lays the sides out in the face's plane, once it is known.
-    void place(const Plane& plane) { flat = PlaneProjection(plane.normal); }
-    /// Gives side k its box in space, in the sides' order.
-    void place(int k, const Interval3d& box, bool hasChanged) {
-        if (hasChanged) changed.push_back(k);
-        loop[k].box = {box.lo.toPoint2d(flat.i, flat.j), box.hi.toPoint2d(flat.i, flat.j), 0};
+    /// Takes the next side of the loop, from its start, with its box in space.
+    void take(const Edge* side, const Vertex* start, const Interval3d& box, bool hasChanged) {
+        if (hasChanged) changed.push_back(static_cast<int>(loop.size()));
+        loop.push_back(
+            {side, start, {box.lo.toPoint2d(flat.i, flat.j), box.hi.toPoint2d(flat.i, flat.j), 0}, hasChanged});
     }
 };
 

@@ -278,56 +278,67 @@ bool passesFaceTests(const Face* face, ChangedFaces& changed) {
     const auto isSplitAfar = [&](const Vertex* vertex) {
         return std::ranges::binary_search(changed.splitAfar, inPointOrder(vertex->point()), {}, inPointOrder);
     };
-    // The walk along the links takes the sides, and measures the plane where it is not fresh and not yet measured;
-    // the tests then run along the sides taken.
-    SideScratch& scratch = changed.scratch;
-    scratch.restart();
+    // Each side is tested as the walk along the links reaches it, against a plane known before the walk: the cached
+    // one, or one measured by a walk of its own where the face is not fresh and not yet measured.
     const Edge* head = face->edgeLoop();
+    const auto linksEnd = [&](auto&& visit) {
+        const Edge* edge = head;
+        do {
+            const Edge* next = edge->next();
+            if (edge->face() != face || next->prev() != edge || isFree(edge) || !visit(edge)) return false;
+            edge = next;
+        } while (edge != head);
+        return true;
+    };
     const bool isMeasuredAhead = !changed.isFresh(face);
     const LoopMeasure::Result* known = isMeasuredAhead ? changed.measuredLoops.find(face) : nullptr;
-    LoopMeasure planeMeasure(head->point());
-    const bool measuresPlane = isMeasuredAhead && !known;
-    const Edge* edge = head;
-    do {
-        const Edge* next = edge->next();
-        if (edge->face() != face || next->prev() != edge || isFree(edge)) return false;
-        if (measuresPlane && edge != head) planeMeasure.add(edge->point());
-        scratch.take(edge);
-        edge = next;
-    } while (edge != head);
     // Such a measure gives the area too, which the tests then need not take.
-    const LoopMeasure::Result measuredAhead = !isMeasuredAhead ? LoopMeasure::Result()
-                                              : known          ? *known
-                                                               : changed.measuredLoops.add(face, planeMeasure.result());
+    LoopMeasure::Result measuredAhead;
+    if (isMeasuredAhead && known) {
+        measuredAhead = *known;
+    } else if (isMeasuredAhead) {
+        LoopMeasure planeMeasure(head->point());
+        if (!linksEnd([&](const Edge* edge) {
+                if (edge != head) planeMeasure.add(edge->point());
+                return true;
+            }))
+            return false;
+        measuredAhead = changed.measuredLoops.add(face, planeMeasure.result());
+    } else if (!face->hasPlane() && !linksEnd([](const Edge*) { return true; })) {
+        return false;  // its plane would be measured along links that may not end
+    }
     const Plane plane = isMeasuredAhead ? measuredAhead.plane : face->plane();
     if (!plane.isValid()) return false;
     const bool isChangedThroughout = changed.isChangedThroughout(face);
-    scratch.place(plane);
+    SideScratch& scratch = changed.scratch;
+    scratch.restart(plane);
     LoopMeasure measure(head->point());
     const double tolerance = gEpsAbs;
     // The area is wanted where every side has changed, or where it is kept.
     bool isMeasured = !isMeasuredAhead;
-    const int sides = static_cast<int>(scratch.loop.size());
-    for (int k = 0; k < sides; ++k) {
-        edge = scratch.loop[k].edge;
-        const Vertex* end = scratch.loop[k + 1 == sides ? 0 : k + 1].start;
-        const Point3d &from = scratch.loop[k].start->point(), &to = end->point();
+    int k = 0;
+    const bool isWalked = linksEnd([&](const Edge* edge) {
+        const Vertex *start = edge->vertex(), *end = edge->next()->vertex();
+        const Point3d &from = start->point(), &to = end->point();
         if (std::abs(plane.dist(from)) > tolerance) return false;
         const Interval3d box(from, to);
         // Both faces of a ring of two take up its side alike, so that one of them tests it.
         const bool isNear = (box & reach) || isChangedThroughout ||
                             (edge->isManifold() && changed.isChangedThroughout(faceAcross(edge))) ||
-                            (!changed.splitAfar.empty() && (isSplitAfar(scratch.loop[k].start) || isSplitAfar(end)));
+                            (!changed.splitAfar.empty() && (isSplitAfar(start) || isSplitAfar(end)));
         isMeasured = isMeasured && (isNear || changed.keepsMeasures);
         if (isMeasured && k != 0) measure.add(from);
-        scratch.place(k, box, isNear);
+        scratch.take(edge, start, box, isNear);
+        ++k;
         if (isNear) {
             if (from.isEqual(to)) return false;
             if (testsRingHere(edge) && (edge->isManifold() ? !pairPairsUp(edge, plane, planeOf(faceAcross(edge)))
                                                            : !wouldBeSoundRing(edge, planeOf)))
                 return false;
         }
-    }
+        return true;
+    });
+    if (!isWalked) return false;
     const int count = static_cast<int>(scratch.loop.size());
     // Beyond the change, the face keeps the area that it had.
     const LoopMeasure::Result whole = isMeasuredAhead ? measuredAhead

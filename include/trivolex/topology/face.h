@@ -100,6 +100,8 @@ public:
         if (!plane_) evaluatePlane();
         return *plane_;
     }
+    /// Whether plane() has the plane at hand, without walking the loop.
+    bool hasPlane() const { return plane_.has_value(); }
     /// The box of the vertices, enlarged by 10 gEpsAbs.
     const Interval3d& interval() const {
         if (!interval_) evaluateInterval();

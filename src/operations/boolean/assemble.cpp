@@ -1,5 +1,6 @@
 #include "model/surgery.h"
 #include "operations/boolean/boolean_algorithm.h"
+#include "operations/boolean/kept_lists.h"
 
 #include <memory>
 
@@ -51,10 +52,9 @@ bool isBetweenCoplanarFaces(const Edge* edge) {
     return edge->face() == faceAcross(edge) || edge->face()->plane().isEqual(faceAcross(edge)->plane());
 }
 
-/// Checks that the result is closed, and returns one half-edge of each intersection edge in it.
-std::vector<Edge*> finishEdges(const Body& result) {
+/// Checks that the result is closed, and lists one half-edge of each intersection edge in it.
+void finishEdges(const Body& result, std::vector<Edge*>& intersectionEdges) {
     throwUnless(result.isNull() || *edgesOf(result).begin(), eFacesWithoutVertices);
-    std::vector<Edge*> intersectionEdges;
     for (const Face* face : facesOf(result)) {
         const bool mayHaveChanged = face->isFlagOff(kFaceSetAside);
         // The cut may have given the face corners that lie off its plane by as much as the tolerance allows, so its
@@ -73,7 +73,6 @@ std::vector<Edge*> finishEdges(const Body& result) {
             intersectionEdges.push_back(edge);
         }
     }
-    return intersectionEdges;
 }
 
 /// Makes bridges of the edges between coplanar faces, across which the merge that follows then joins those.
@@ -87,13 +86,41 @@ void markCoplanarSeams(std::span<Edge* const> intersectionEdges) {
 
 }  // namespace
 
-/// What is to become of the faces. Making it may fail and destroys nothing.
+/// What is to become of the faces. Making it may fail and destroys nothing. Its lists keep their room from one
+/// operation to the next on each thread.
 struct BooleanAlgorithm::Selection {
+    Selection() {
+        visitLists([](auto& list, auto& kept) { takeKept(list, kept); });
+        visitLists([](auto& list, auto&) { reserveUsualRoom(list); });
+    }
+    Selection(const Selection&) = delete;
+    Selection& operator=(const Selection&) = delete;
+    /// Deletes the new faces that have not been handed over.
+    ~Selection() {
+        visitLists([](auto& list, auto& kept) { keepForNext(list, kept); });
+    }
+
     std::vector<std::unique_ptr<Face>> newFaces;
     std::vector<Face*> keptFaces;  // the new ones too
     std::vector<Face*> droppedFaces;
     std::vector<Edge*> droppedLoops;
-    std::vector<Edge*> fins;  // that would have been kept
+    std::vector<Edge*> intersectionEdges;  // of the result, one half-edge of each
+    std::vector<Edge*> fins;               // that would have been kept; seldom any
+
+private:
+    struct Lists {
+        std::vector<std::unique_ptr<Face>> newFaces;
+        std::vector<Face*> keptFaces, droppedFaces;
+        std::vector<Edge*> droppedLoops, intersectionEdges;
+    };
+    void visitLists(auto visit) {
+        static thread_local Lists kept;
+        visit(newFaces, kept.newFaces);
+        visit(keptFaces, kept.keptFaces);
+        visit(droppedFaces, kept.droppedFaces);
+        visit(droppedLoops, kept.droppedLoops);
+        visit(intersectionEdges, kept.intersectionEdges);
+    }
 };
 
 /// The result still holds the vertices, surfaces and curves that only dropped pieces used.
@@ -104,8 +131,8 @@ Body BooleanAlgorithm::assembleResult() {
     for (Face* face : faceRing_) selectFace(face, selection);
 
     Body result = handOver(selection);
-    const std::vector<Edge*> intersectionEdges = finishEdges(result);
-    if (markSeams_) markCoplanarSeams(intersectionEdges);
+    finishEdges(result, selection.intersectionEdges);
+    if (markSeams_) markCoplanarSeams(selection.intersectionEdges);
     return result;
 }
 

@@ -32,7 +32,10 @@ enum class CrossingFaces { kLeft, kCut };
 class BooleanAlgorithm {
 public:
     /// The callback of run() does not hear of the merge of coplanar faces that ends it; this one does.
-    explicit BooleanAlgorithm(TopologyChangeCallback* mergeCallback = nullptr) : mergeCallback_(mergeCallback) {}
+    explicit BooleanAlgorithm(TopologyChangeCallback* mergeCallback = nullptr);
+    BooleanAlgorithm(const BooleanAlgorithm&) = delete;
+    BooleanAlgorithm& operator=(const BooleanAlgorithm&) = delete;
+    ~BooleanAlgorithm();
 
     Body run(Body& a, Body& b, BoolOperType type, bool markSeams, TopologyChangeCallback* callback, bool keepInputs);
     void section(Body& body, const Plane& plane, bool keepInputs);
@@ -48,6 +51,8 @@ private:
     Body combine(Body& a, Body& b, BoolOperType type);
     Body unite(Body& a, Body& b);
     void resetOperand(int k, const Body& backup) noexcept;
+    template <class Visit>
+    void visitKeptLists(Visit visit);
 
     // prepare.cpp
     void prepare();

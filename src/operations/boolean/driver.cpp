@@ -1,5 +1,6 @@
 #include "operations/boolean/boolean_algorithm.h"
 #include "operations/boolean/fallback.h"
+#include "operations/boolean/kept_lists.h"
 
 #include <utility>
 
@@ -7,6 +8,14 @@ namespace Trivolex {
 namespace {
 
 bool gKeepInputs = false;
+
+/// The room of the lists that every operation fills, between operations.
+struct KeptLists {
+    std::vector<Face*> setAside, nearFaces[2], faceRing, queue;
+    std::vector<Edge*> mayFoldAt, shrunk, newPairs, waiting;
+    std::vector<Point3d> splitAfar;
+};
+thread_local KeptLists gKeptLists;
 
 Body withItself(Body& body, BoolOperType type) {
     throwUnless(type == kUnion || type == kSubtraction || type == kIntersection, eBadInput);
@@ -40,6 +49,28 @@ Body operate(Body& a, const Body& b, BoolOperType type) {
 }
 
 }  // namespace
+
+template <class Visit>
+void BooleanAlgorithm::visitKeptLists(Visit visit) {
+    KeptLists& kept = gKeptLists;
+    visit(setAside_, kept.setAside);
+    for (const int k : {0, 1}) visit(nearFaces_[k], kept.nearFaces[k]);
+    visit(faceRing_, kept.faceRing);
+    visit(queue_, kept.queue);
+    visit(mayFoldAt_, kept.mayFoldAt);
+    visit(shrunk_, kept.shrunk);
+    visit(newPairs_, kept.newPairs);
+    visit(waiting_, kept.waiting);
+    visit(splitAfar_, kept.splitAfar);
+}
+
+BooleanAlgorithm::BooleanAlgorithm(TopologyChangeCallback* mergeCallback) : mergeCallback_(mergeCallback) {
+    visitKeptLists([](auto& list, auto& kept) { takeKept(list, kept); });
+}
+
+BooleanAlgorithm::~BooleanAlgorithm() {
+    visitKeptLists([](auto& list, auto& kept) { keepForNext(list, kept); });
+}
 
 void setKeepInputBodiesWhenBooleanOperationsFail(bool keep) { gKeepInputs = keep; }
 bool keepInputBodiesWhenBooleanOperationsFail() { return gKeepInputs; }
@@ -133,6 +164,7 @@ Body BooleanAlgorithm::unite(Body& a, Body& b) {
         (resultIsA ? b : a).init(true);
         return resultIsA ? a : b;
     }
+    visitKeptLists([](auto& list, auto&) { reserveUsualRoom(list); });
     prepare();
     intersectFacePairs();
     takeSidesFromSetAside();
