@@ -1,6 +1,7 @@
 // Editing the singly linked lists of a body.
 #pragma once
 
+#include "model/flag_bits.h"
 #include "model/traversal.h"
 
 namespace Trivolex {
@@ -60,5 +61,31 @@ void deleteAll(Node* head) {
 inline auto marked(Flags mask) {
     return [mask](const Entity* entity) { return entity->isFlagOn(mask); };
 }
+
+// ---- Deleting what no face uses, in two halves, so that a caller that walks every vertex and half-edge anyway can do
+// so in the same walks.
+
+/// Gives every vertex, surface and curve the mark kUnusedEntity, and takes it off those that a face uses. Hands each
+/// vertex to visitVertex before the half-edges are walked, and then each half-edge to visitEdge.
+void markUnusedEntities(const Body& body, auto visitVertex, auto visitEdge) {
+    for (Vertex* vertex : verticesOf(body)) {
+        vertex->setFlagOn(kUnusedEntity);
+        visitVertex(vertex);
+    }
+    for (Surface* surface : surfacesOf(body)) surface->setFlagOn(kUnusedEntity);
+    for (Curve* curve : curvesOf(body)) curve->setFlagOn(kUnusedEntity);
+    for (const Face* face : facesOf(body)) {
+        if (face->surface()) face->surface()->setFlagOff(kUnusedEntity);
+        for (Edge* edge : loopOf(face)) {
+            edge->vertex()->setFlagOff(kUnusedEntity);
+            if (edge->curve()) edge->curve()->setFlagOff(kUnusedEntity);
+            visitEdge(edge);
+        }
+    }
+}
+
+/// Deletes the vertices, surfaces and curves that still carry the mark of markUnusedEntities, and the smooth normals
+/// that the vertices which stay keep for such surfaces.
+void deleteMarkedUnusedEntities(Body& body);
 
 }  // namespace Trivolex

@@ -3,6 +3,7 @@
 
 #include "geometry/out_of_memory.h"
 #include "model/flag_bits.h"
+#include "model/lists.h"
 #include "model/traversal.h"
 
 namespace Trivolex {
@@ -116,14 +117,19 @@ void Body::mergeCoplanarEntities(bool bridgeOnly, bool sameColor, TopologyChange
     for (Face* face : facesOf(*this)) absorbedAny |= merger.absorbNeighbours(face);
     if (absorbedAny) deleteMarkedFaces(kFaceAbsorbed);
 
-    for (const Vertex* vertex : verticesOf(*this)) vertex->index.setNumber(0);
-    for (const Edge* edge : edgesOf(*this)) addToValence(edge->vertex(), 1);
+    // The walk that counts the half-edges at each vertex also marks what no face uses; only where spikes and collinear
+    // edges then go must the marks be taken again.
+    markUnusedEntities(
+        *this, [](const Vertex* vertex) { vertex->index.setNumber(0); },
+        [](const Edge* edge) { addToValence(edge->vertex(), 1); });
     const auto mayBeSurplus = [](const Vertex* vertex) { return valence(vertex) == 1 || valence(vertex) == 2; };
     if (firstOf(verticesOf(*this), mayBeSurplus)) {
         for (Face* face : facesOf(*this)) deleteSpikes(face);
         for (Face* face : facesOf(*this)) mergeCollinearEdges(face, sameColor);
+        deleteUnusedVerticesSurfacesCurves();
+    } else {
+        deleteMarkedUnusedEntities(*this);
     }
-    deleteUnusedVerticesSurfacesCurves();
     modified();
 } catch (const std::bad_alloc&) {
     throwOutOfMemory();
