@@ -42,11 +42,13 @@ private:
     bool retry(BoolOperType type, const Body (&backups)[2], int cuttingFaceAt, TopologyChangeCallback* callback,
                Body& result);
     Body combine(Body& a, Body& b, BoolOperType type);
+    void complement(Body& a, const Body& b);
     Body unite(Body& a, Body& b);
     void resetOperand(int k, const Body& backup) noexcept;
 
     // prepare.cpp
     void prepare();
+    void prepare(Face* face, int k);
     Flags sideFromAfar(const Face* face) const;
     Flags sideBeyondCommonBox(const Face* face) const;
     Flags sideOfCuttingPlane(const Point3d& point) const;
@@ -111,6 +113,7 @@ private:
     TopologyChangeCallback* mergeCallback_;
     bool markSeams_ = true;
     Face* cuttingFace_ = nullptr;  // in a plane section, the only face of B that can meet A
+    bool facesOfAToTurn_ = false;  // A is negated, but its faces are yet to be turned over, which preparation does
 
     Interval3d commonBox_;
     std::vector<Point3d> splitAfar_;  // where vertices went into edges outside the common box, to be checked too

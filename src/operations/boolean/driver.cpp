@@ -109,7 +109,7 @@ bool BooleanAlgorithm::retry(BoolOperType type, const Body (&backups)[2], int cu
 
 Body BooleanAlgorithm::combine(Body& a, Body& b, BoolOperType type) {
     const bool onComplements = type == kSubtraction || type == kIntersection;
-    if (onComplements) a.negate();
+    if (onComplements) complement(a, b);
     if (type == kIntersection) b.negate();
     Body result = unite(a, b);
     if (onComplements) result.negate();
@@ -118,6 +118,17 @@ Body BooleanAlgorithm::combine(Body& a, Body& b, BoolOperType type) {
     cutOffShortSides(result);
     checkChangedFaces(result);
     return result;
+}
+
+/// Turns A inside out. Preparation reads every face of A anyway, and turns the faces over as it does; but a union with
+/// nothing has no preparation, and a cached triangulation only negate() can drop.
+void BooleanAlgorithm::complement(Body& a, const Body& b) {
+    if (a.isNull() || b.isNull() || a.triangleCache()) {
+        a.negate();
+        return;
+    }
+    a.flipFlag(kBodyNegated);
+    facesOfAToTurn_ = true;
 }
 
 Body BooleanAlgorithm::unite(Body& a, Body& b) {
