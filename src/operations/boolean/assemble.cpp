@@ -1,4 +1,3 @@
-#include "model/surgery.h"
 #include "operations/boolean/boolean_algorithm.h"
 
 #include <memory>
@@ -100,13 +99,18 @@ void BooleanAlgorithm::selectFace(Face* face, Selection& selection) const {
 void BooleanAlgorithm::selectPieces(Face* face, Selection& selection) const {
     face->setFlagOff(kFaceConvex);
     forEachPiece(face, kEdgeAssembled, [&](Edge* start) {
-        for (Edge* edge : loopFrom(start)) edge->setFlagOn(kEdgeAssembled);
-        if (!survives(face, sideOf(start))) return selection.droppedLoops.push_back(start);
-
+        if (!survives(face, sideOf(start))) {
+            for (Edge* edge : loopFrom(start)) edge->setFlagOn(kEdgeAssembled);
+            return selection.droppedLoops.push_back(start);
+        }
         Face* const piece = selection.newFaces.emplace_back(std::make_unique<Face>(*face)).get();
         piece->setFlags(face->flags());
         piece->setEdgeLoop(start);
-        assignLoop(start, piece);
+        // A piece may be most of a face that holds many holes, so one walk marks its half-edges and hands them over.
+        for (Edge* edge : loopFrom(start)) {
+            edge->setFlagOn(kEdgeAssembled);
+            edge->setFace(piece);
+        }
         selection.keptFaces.push_back(piece);
         if (callback_) callback_->faceCreatedFrom(face, piece);
     });
