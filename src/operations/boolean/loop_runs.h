@@ -16,10 +16,16 @@ public:
     static constexpr std::size_t kRunsPerBlock = 16;
 
     explicit LoopRuns(const Face* face) {
+        // Each end of a half-edge but the last of a run is the start of the next.
         for (Edge* edge : loopOf(face)) {
-            if (edgeCount_++ % kRunLength == 0) runs_.push_back({edge, Interval3d(edge->point())});
-            runs_.back().box += endPointOf(edge);
+            if (edgeCount_++ % kRunLength == 0) {
+                if (!runs_.empty()) runs_.back().box += edge->point();
+                runs_.push_back({edge, Interval3d(edge->point())});
+            } else {
+                runs_.back().box += edge->point();
+            }
         }
+        if (!runs_.empty()) runs_.back().box += runs_.front().first->point();
         for (std::size_t first = 0; first < runs_.size(); first += kRunsPerBlock) {
             Interval3d& block = blocks_.emplace_back(runs_[first].box);
             for (std::size_t i = first + 1; i < std::min(first + kRunsPerBlock, runs_.size()); ++i)
