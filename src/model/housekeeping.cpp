@@ -66,8 +66,8 @@ void Body::deleteEmptyFaces() {
 }
 
 void Body::deleteUnusedVerticesSurfacesCurves() {
-    markUnusedEntities(
-        *this, [](const Vertex*) {}, [](const Edge*) {});
+    markAllUnused(*this, [](const Vertex*) {});
+    for (const Face* face : facesOf(*this)) markUsedBy(face, [](const Edge*) {});
     deleteMarkedUnusedEntities(*this);
 }
 

@@ -113,15 +113,23 @@ void Body::mergeCoplanarEntities(bool bridgeOnly, bool sameColor, TopologyChange
     modified();  // first, since the callback may throw
     setFaceFlags(kOff, kFaceAbsorbed);
     const FaceMerger merger{bridgeOnly, sameColor, callback};
+    // The half-edges at each vertex are counted, and what no face uses is marked, by the walk that looks for faces to
+    // absorb, for as long as no face has absorbed another and no callback can see the marks; else by a walk of their
+    // own.
+    const auto startCount = [](const Vertex* vertex) { vertex->index.setNumber(0); };
+    const auto count = [](const Edge* edge) { addToValence(edge->vertex(), 1); };
+    const bool marksAlong = !callback;
+    if (marksAlong) markAllUnused(*this, startCount);
     bool absorbedAny = false;
-    for (Face* face : facesOf(*this)) absorbedAny |= merger.absorbNeighbours(face);
+    for (Face* face : facesOf(*this)) {
+        absorbedAny |= merger.absorbNeighbours(face);
+        if (marksAlong && !absorbedAny) markUsedBy(face, count);
+    }
     if (absorbedAny) deleteMarkedFaces(kFaceAbsorbed);
-
-    // The walk that counts the half-edges at each vertex also marks what no face uses; only where spikes and collinear
-    // edges then go must the marks be taken again.
-    markUnusedEntities(
-        *this, [](const Vertex* vertex) { vertex->index.setNumber(0); },
-        [](const Edge* edge) { addToValence(edge->vertex(), 1); });
+    if (!marksAlong || absorbedAny) {
+        markAllUnused(*this, startCount);
+        for (const Face* face : facesOf(*this)) markUsedBy(face, count);
+    }
     const auto mayBeSurplus = [](const Vertex* vertex) { return valence(vertex) == 1 || valence(vertex) == 2; };
     if (firstOf(verticesOf(*this), mayBeSurplus)) {
         for (Face* face : facesOf(*this)) deleteSpikes(face);
