@@ -1,6 +1,7 @@
 #include "operations/boolean/boolean_algorithm.h"
 
 #include <memory>
+#include <utility>
 
 namespace Trivolex {
 namespace {
@@ -26,11 +27,19 @@ bool isBetweenCoplanarFaces(const Edge* edge) {
     return edge->face() == faceAcross(edge) || edge->face()->plane().isEqual(faceAcross(edge)->plane());
 }
 
-/// Checks that the result is closed, and returns one half-edge of each intersection edge in it.
-std::vector<Edge*> finishEdges(const Body& result) {
-    throwUnless(result.isNull() || *edgesOf(result).begin(), eFacesWithoutVertices);
+/// The faces of the result that the operation may have changed, and one half-edge of each intersection edge in it.
+struct Finished {
+    std::vector<Face*> changedFaces;
     std::vector<Edge*> intersectionEdges;
-    for (const Face* face : facesOf(result)) {
+};
+
+/// Checks that the result is closed. With `turnsFaces`, turns over each face that was set aside, once it has checked
+/// it; the others are to be turned once their planes have been asked for the seams.
+Finished finishEdges(const Body& result, bool turnsFaces) {
+    throwUnless(result.isNull() || *edgesOf(result).begin(), eFacesWithoutVertices);
+    Finished finished;
+    std::vector<Edge*>& intersectionEdges = finished.intersectionEdges;
+    for (Face* face : facesOf(result)) {
         const bool mayHaveChanged = face->isFlagOff(kFaceSetAside);
         // The cut may have given the face corners that lie off its plane by as much as the tolerance allows, so its
         // plane is fitted to its corners afresh, and its box with it.
@@ -47,8 +56,12 @@ std::vector<Edge*> finishEdges(const Body& result) {
             reconcileRing(edge);
             intersectionEdges.push_back(edge);
         }
+        if (mayHaveChanged)
+            finished.changedFaces.push_back(face);
+        else if (turnsFaces)
+            face->negate();
     }
-    return intersectionEdges;
+    return finished;
 }
 
 /// Makes bridges of the edges between coplanar faces, across which the merge that follows then joins those.
@@ -78,8 +91,15 @@ Body BooleanAlgorithm::assembleResult() {
     for (Face* face : faceRing_) selectFace(face, selection);
 
     Body result = handOver(selection);
-    const std::vector<Edge*> intersectionEdges = finishEdges(result);
-    if (markSeams_) markCoplanarSeams(intersectionEdges);
+    // The faces of a union of complements are turned over as they are finished, but for those whose planes the seams
+    // are to measure first.
+    const bool turnsFaces = std::exchange(resultToTurn_, false);
+    const Finished finished = finishEdges(result, turnsFaces);
+    if (markSeams_) markCoplanarSeams(finished.intersectionEdges);
+    if (turnsFaces) {
+        for (Face* face : finished.changedFaces) face->negate();
+        result.flipFlag(kBodyNegated);
+    }
     return result;
 }
 

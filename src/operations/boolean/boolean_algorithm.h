@@ -114,6 +114,7 @@ private:
     bool markSeams_ = true;
     Face* cuttingFace_ = nullptr;  // in a plane section, the only face of B that can meet A
     bool facesOfAToTurn_ = false;  // A is negated, but its faces are yet to be turned over, which preparation does
+    bool resultToTurn_ = false;    // the union is of complements, and is to be turned inside out
 
     Interval3d commonBox_;
     std::vector<Point3d> splitAfar_;  // where vertices went into edges outside the common box, to be checked too

@@ -111,8 +111,8 @@ Body BooleanAlgorithm::combine(Body& a, Body& b, BoolOperType type) {
     const bool onComplements = type == kSubtraction || type == kIntersection;
     if (onComplements) complement(a, b);
     if (type == kIntersection) b.negate();
+    resultToTurn_ = onComplements;
     Body result = unite(a, b);
-    if (onComplements) result.negate();
     result.mergeCoplanarEntities(true, true, mergeCallback_);
     unbridgeTiltedFaces(result);
     cutOffShortSides(result);
@@ -136,7 +136,9 @@ Body BooleanAlgorithm::unite(Body& a, Body& b) {
         // A body without faces is nothing, or if negated, everything.
         const bool resultIsA = a.isNull() ? a.isNegated() : !b.isNegated();
         (resultIsA ? b : a).init(true);
-        return resultIsA ? a : b;
+        Body result = resultIsA ? a : b;
+        if (std::exchange(resultToTurn_, false)) result.negate();
+        return result;
     }
     prepare();
     intersectFacePairs();
