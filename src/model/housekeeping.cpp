@@ -66,19 +66,28 @@ void Body::deleteEmptyFaces() {
 }
 
 void Body::deleteUnusedVerticesSurfacesCurves() {
-    setVertexFlags(kOn, kUnusedEntity);
-    setSurfaceFlags(kOn, kUnusedEntity);
-    setCurveFlags(kOn, kUnusedEntity);
-    for (const Face* face : facesOf(*this)) {
-        if (face->surface()) face->surface()->setFlagOff(kUnusedEntity);
-        for (const Edge* edge : loopOf(face)) {
-            edge->vertex()->setFlagOff(kUnusedEntity);
-            if (edge->curve()) edge->curve()->setFlagOff(kUnusedEntity);
-        }
-    }
-    deleteMarkedVertices(kUnusedEntity);
-    deleteMarkedSurfaces(kUnusedEntity);
-    deleteMarkedCurves(kUnusedEntity);
+    markAllUnused(*this, [](const Vertex*) {});
+    for (const Face* face : facesOf(*this)) markUsedBy(face, [](const Edge*) {});
+    deleteMarkedUnusedEntities(*this);
+}
+
+void deleteMarkedUnusedEntities(Body& body) {
+    // One walk of the vertices deletes those that are marked, and from those that stay the records of marked surfaces,
+    // as deleteMarkedVertices and then deleteMarkedSurfaces would.
+    const auto isMarked = marked(kUnusedEntity);
+    body.setVertexList(unlinkIf(
+        body.vertexList(),
+        [&](Vertex* vertex) {
+            if (isMarked(vertex)) return true;
+            deleteRecordsOfMarkedSurfaces(vertex, kUnusedEntity);
+            return false;
+        },
+        [&body](Vertex* vertex) {
+            delete vertex;
+            body.setFlagOff(kBodyIntervalValid);
+        }));
+    body.setSurfaceList(deleteIf(body.surfaceList(), isMarked));
+    body.deleteMarkedCurves(kUnusedEntity);
 }
 
 void Body::deleteFaceIntervals() const {

@@ -1,6 +1,7 @@
 // Editing the singly linked lists of a body.
 #pragma once
 
+#include "model/flag_bits.h"
 #include "model/traversal.h"
 
 namespace Trivolex {
@@ -60,5 +61,32 @@ void deleteAll(Node* head) {
 inline auto marked(Flags mask) {
     return [mask](const Entity* entity) { return entity->isFlagOn(mask); };
 }
+
+// ---- Deleting what no face uses, in parts, so that a caller that walks every vertex and half-edge anyway can do so in
+// the same walks.
+
+/// Gives every vertex, surface and curve the mark kUnusedEntity, and hands each vertex to `visit`.
+void markAllUnused(const Body& body, auto visit) {
+    for (Vertex* vertex : verticesOf(body)) {
+        vertex->setFlagOn(kUnusedEntity);
+        visit(vertex);
+    }
+    for (Surface* surface : surfacesOf(body)) surface->setFlagOn(kUnusedEntity);
+    for (Curve* curve : curvesOf(body)) curve->setFlagOn(kUnusedEntity);
+}
+
+/// Takes the mark of markAllUnused off what the face uses, and hands each of its half-edges to `visit`.
+void markUsedBy(const Face* face, auto visit) {
+    if (face->surface()) face->surface()->setFlagOff(kUnusedEntity);
+    for (Edge* edge : loopOf(face)) {
+        edge->vertex()->setFlagOff(kUnusedEntity);
+        if (edge->curve()) edge->curve()->setFlagOff(kUnusedEntity);
+        visit(edge);
+    }
+}
+
+/// Deletes the vertices, surfaces and curves that still carry the mark of markAllUnused, and the smooth normals
+/// that the vertices which stay keep for such surfaces.
+void deleteMarkedUnusedEntities(Body& body);
 
 }  // namespace Trivolex

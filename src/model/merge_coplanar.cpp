@@ -3,6 +3,7 @@
 
 #include "geometry/out_of_memory.h"
 #include "model/flag_bits.h"
+#include "model/lists.h"
 #include "model/traversal.h"
 
 namespace Trivolex {
@@ -112,18 +113,31 @@ void Body::mergeCoplanarEntities(bool bridgeOnly, bool sameColor, TopologyChange
     modified();  // first, since the callback may throw
     setFaceFlags(kOff, kFaceAbsorbed);
     const FaceMerger merger{bridgeOnly, sameColor, callback};
+    // The half-edges at each vertex are counted, and what no face uses is marked, by the walk that looks for faces to
+    // absorb, for as long as no face has absorbed another and no callback can see the marks; else by a walk of their
+    // own.
+    const auto startCount = [](const Vertex* vertex) { vertex->index.setNumber(0); };
+    const auto count = [](const Edge* edge) { addToValence(edge->vertex(), 1); };
+    const bool marksAlong = !callback;
+    if (marksAlong) markAllUnused(*this, startCount);
     bool absorbedAny = false;
-    for (Face* face : facesOf(*this)) absorbedAny |= merger.absorbNeighbours(face);
+    for (Face* face : facesOf(*this)) {
+        absorbedAny |= merger.absorbNeighbours(face);
+        if (marksAlong && !absorbedAny) markUsedBy(face, count);
+    }
     if (absorbedAny) deleteMarkedFaces(kFaceAbsorbed);
-
-    for (const Vertex* vertex : verticesOf(*this)) vertex->index.setNumber(0);
-    for (const Edge* edge : edgesOf(*this)) addToValence(edge->vertex(), 1);
+    if (!marksAlong || absorbedAny) {
+        markAllUnused(*this, startCount);
+        for (const Face* face : facesOf(*this)) markUsedBy(face, count);
+    }
     const auto mayBeSurplus = [](const Vertex* vertex) { return valence(vertex) == 1 || valence(vertex) == 2; };
     if (firstOf(verticesOf(*this), mayBeSurplus)) {
         for (Face* face : facesOf(*this)) deleteSpikes(face);
         for (Face* face : facesOf(*this)) mergeCollinearEdges(face, sameColor);
+        deleteUnusedVerticesSurfacesCurves();
+    } else {
+        deleteMarkedUnusedEntities(*this);
     }
-    deleteUnusedVerticesSurfacesCurves();
     modified();
 } catch (const std::bad_alloc&) {
     throwOutOfMemory();

@@ -1,8 +1,8 @@
-#include "model/surgery.h"
 #include "operations/boolean/boolean_algorithm.h"
 #include "operations/boolean/kept_lists.h"
 
 #include <memory>
+#include <utility>
 
 namespace Trivolex {
 namespace {
@@ -52,10 +52,13 @@ bool isBetweenCoplanarFaces(const Edge* edge) {
     return edge->face() == faceAcross(edge) || edge->face()->plane().isEqual(faceAcross(edge)->plane());
 }
 
-/// Checks that the result is closed, and lists one half-edge of each intersection edge in it.
-void finishEdges(const Body& result, std::vector<Edge*>& intersectionEdges) {
+/// Checks that the result is closed, and lists one half-edge of each intersection edge in it and the faces that the
+/// operation may have changed. With `turnsFaces`, turns over each face that was set aside, once it has checked it; the
+/// others are to be turned once their planes have been asked for the seams.
+void finishEdges(const Body& result, bool turnsFaces, std::vector<Edge*>& intersectionEdges,
+                 std::vector<Face*>& changedFaces) {
     throwUnless(result.isNull() || *edgesOf(result).begin(), eFacesWithoutVertices);
-    for (const Face* face : facesOf(result)) {
+    for (Face* face : facesOf(result)) {
         const bool mayHaveChanged = face->isFlagOff(kFaceSetAside);
         // The cut may have given the face corners that lie off its plane by as much as the tolerance allows, so its
         // plane is fitted to its corners afresh, and its box with it.
@@ -72,6 +75,10 @@ void finishEdges(const Body& result, std::vector<Edge*>& intersectionEdges) {
             reconcileRing(edge);
             intersectionEdges.push_back(edge);
         }
+        if (mayHaveChanged)
+            changedFaces.push_back(face);
+        else if (turnsFaces)
+            face->negate();
     }
 }
 
@@ -105,12 +112,13 @@ struct BooleanAlgorithm::Selection {
     std::vector<Face*> droppedFaces;
     std::vector<Edge*> droppedLoops;
     std::vector<Edge*> intersectionEdges;  // of the result, one half-edge of each
+    std::vector<Face*> changedFaces;       // of the result: those not set aside
     std::vector<Edge*> fins;               // that would have been kept; seldom any
 
 private:
     struct Lists {
         std::vector<std::unique_ptr<Face>> newFaces;
-        std::vector<Face*> keptFaces, droppedFaces;
+        std::vector<Face*> keptFaces, droppedFaces, changedFaces;
         std::vector<Edge*> droppedLoops, intersectionEdges;
     };
     void visitLists(auto visit) {
@@ -120,6 +128,7 @@ private:
         visit(droppedFaces, kept.droppedFaces);
         visit(droppedLoops, kept.droppedLoops);
         visit(intersectionEdges, kept.intersectionEdges);
+        visit(changedFaces, kept.changedFaces);
     }
 };
 
@@ -131,8 +140,15 @@ Body BooleanAlgorithm::assembleResult() {
     for (Face* face : faceRing_) selectFace(face, selection);
 
     Body result = handOver(selection);
-    finishEdges(result, selection.intersectionEdges);
+    // The faces of a union of complements are turned over as they are finished, but for those whose planes the seams
+    // are to measure first.
+    const bool turnsFaces = std::exchange(resultToTurn_, false);
+    finishEdges(result, turnsFaces, selection.intersectionEdges, selection.changedFaces);
     if (markSeams_) markCoplanarSeams(selection.intersectionEdges);
+    if (turnsFaces) {
+        for (Face* face : selection.changedFaces) face->negate();
+        result.flipFlag(kBodyNegated);
+    }
     return result;
 }
 
@@ -152,14 +168,20 @@ void BooleanAlgorithm::selectFace(Face* face, Selection& selection) const {
 void BooleanAlgorithm::selectPieces(Face* face, Selection& selection) const {
     face->setFlagOff(kFaceConvex);
     forEachPiece(face, kEdgeAssembled, [&](Edge* start) {
-        for (Edge* edge : loopFrom(start)) edge->setFlagOn(kEdgeAssembled);
-        if (!survives(face, sideOf(start))) return selection.droppedLoops.push_back(start);
-        if (isFinOnOldEdge(start)) return selection.fins.push_back(start);
-
+        // A fin that would be kept waits until every face has its side.
+        const bool keeps = survives(face, sideOf(start));
+        if (!keeps || isFinOnOldEdge(start)) {
+            for (Edge* edge : loopFrom(start)) edge->setFlagOn(kEdgeAssembled);
+            return (keeps ? selection.fins : selection.droppedLoops).push_back(start);
+        }
         Face* const piece = selection.newFaces.emplace_back(std::make_unique<Face>(*face)).get();
         piece->setFlags(face->flags());
         piece->setEdgeLoop(start);
-        assignLoop(start, piece);
+        // A piece may be most of a face that holds many holes, so one walk marks its half-edges and hands them over.
+        for (Edge* edge : loopFrom(start)) {
+            edge->setFlagOn(kEdgeAssembled);
+            edge->setFace(piece);
+        }
         selection.keptFaces.push_back(piece);
         if (callback_) callback_->faceCreatedFrom(face, piece);
     });

@@ -49,6 +49,7 @@ private:
     bool retry(BoolOperType type, const Body (&backups)[2], int cuttingFaceAt, TopologyChangeCallback* callback,
                Body& result);
     Body combine(Body& a, Body& b, BoolOperType type);
+    void complement(Body& a, const Body& b);
     Body unite(Body& a, Body& b);
     void resetOperand(int k, const Body& backup) noexcept;
     template <class Visit>
@@ -56,6 +57,7 @@ private:
 
     // prepare.cpp
     void prepare();
+    void prepare(Face* face, int k);
     Flags sideFromAfar(const Face* face) const;
     Flags sideBeyondCommonBox(const Face* face) const;
     Flags sideOfCuttingPlane(const Point3d& point) const;
@@ -123,6 +125,8 @@ private:
     TopologyChangeCallback* mergeCallback_;
     bool markSeams_ = true;
     Face* cuttingFace_ = nullptr;  // in a plane section, the only face of B that can meet A
+    bool facesOfAToTurn_ = false;  // A is negated, but its faces are yet to be turned over, which preparation does
+    bool resultToTurn_ = false;    // the union is of complements, and is to be turned inside out
 
     Interval3d commonBox_;
     std::vector<Point3d> splitAfar_;  // where vertices went into edges outside the common box, to be checked too

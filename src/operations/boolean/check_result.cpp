@@ -79,7 +79,12 @@ void BooleanAlgorithm::checkChangedFaces(Body& result) const {
     changed.throughoutMark = kFaceTidied;
     // Then every face is checked, and the walk that tests it measures it too.
     changed.keepsMeasures = !result.isNull() && isAllNear;
-    for (const Face* face : facesOf(result))
+    // Unlike the other marks, these would be news in the result's flags, which files keep. They go once every face has
+    // been tested, since the test of a ring asks them of the faces around it; the walk that tests notes where they are.
+    constexpr Flags kNews = kFaceReshaped | kFaceTidied;
+    std::vector<Face*> withNews;
+    for (Face* face : facesOf(result)) {
+        if (face->isFlagOn(kNews)) withNews.push_back(face);
         if (changed.isChecked(face) && !passesFaceTests(face, changed)) {
             // So few faces that enclose less than the smallest solid are nothing, whatever shape the tolerance left
             // them in: a tiny triangle cut off among them may lie folded back onto its neighbour.
@@ -87,8 +92,8 @@ void BooleanAlgorithm::checkChangedFaces(Body& result) const {
                 return dropEnclosingNothing(result);
             throw eUnsoundResultFace;
         }
-    // Unlike the other marks, these would be news in the result's flags, which files keep.
-    for (Face* face : facesOf(result)) face->setFlagOff(kFaceReshaped | kFaceTidied);
+    }
+    for (Face* face : withNews) face->setFlagOff(kNews);
     const double volume = changed.volume / 3;
     if (changed.keepsMeasures && !result.isNegated() && std::abs(volume) <= smallestSolidVolume())
         return dropEnclosingNothing(result);

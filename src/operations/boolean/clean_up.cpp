@@ -48,7 +48,8 @@ bool isNegligible(const Edge* side, std::optional<PlaneProjection>& flat) {
     if (!flat) flat.emplace(side->face()->plane().normal);
     const Point2d w = (*flat)(from->point()), p = (*flat)(start->point()), q = (*flat)(end->point()),
                   c = (*flat)(to->point());
-    return doIntersect(w, p, q, c) && (isNearLine(q - w, p - w) || isNearLine(p - q, c - q));
+    // Asked of every side of every face changed, the rare nearness first.
+    return (isNearLine(q - w, p - w) || isNearLine(p - q, c - q)) && doIntersect(w, p, q, c);
 }
 
 /// The faces that the start of the half-edge comes to lie in, apart from the two that hold the half-edge.

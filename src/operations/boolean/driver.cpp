@@ -140,10 +140,10 @@ bool BooleanAlgorithm::retry(BoolOperType type, const Body (&backups)[2], int cu
 
 Body BooleanAlgorithm::combine(Body& a, Body& b, BoolOperType type) {
     const bool onComplements = type == kSubtraction || type == kIntersection;
-    if (onComplements) a.negate();
+    if (onComplements) complement(a, b);
     if (type == kIntersection) b.negate();
+    resultToTurn_ = onComplements;
     Body result = unite(a, b);
-    if (onComplements) result.negate();
     result.mergeCoplanarEntities(true, true, mergeCallback_);
     unbridgeTiltedFaces(result);
     cutOffShortSides(result, CrossingFaces::kLeft);
@@ -157,12 +157,25 @@ Body BooleanAlgorithm::combine(Body& a, Body& b, BoolOperType type) {
     return result;
 }
 
+/// Turns A inside out. Preparation reads every face of A anyway, and turns the faces over as it does; but a union with
+/// nothing has no preparation, and a cached triangulation only negate() can drop.
+void BooleanAlgorithm::complement(Body& a, const Body& b) {
+    if (a.isNull() || b.isNull() || a.triangleCache()) {
+        a.negate();
+        return;
+    }
+    a.flipFlag(kBodyNegated);
+    facesOfAToTurn_ = true;
+}
+
 Body BooleanAlgorithm::unite(Body& a, Body& b) {
     if (a.isNull() || b.isNull()) {
         // A body without faces is nothing, or if negated, everything.
         const bool resultIsA = a.isNull() ? a.isNegated() : !b.isNegated();
         (resultIsA ? b : a).init(true);
-        return resultIsA ? a : b;
+        Body result = resultIsA ? a : b;
+        if (std::exchange(resultToTurn_, false)) result.negate();
+        return result;
     }
     visitKeptLists([](auto& list, auto&) { reserveUsualRoom(list); });
     prepare();

@@ -1,5 +1,7 @@
 #include "operations/boolean/boolean_algorithm.h"
 
+#include <utility>
+
 namespace Trivolex {
 namespace {
 
@@ -14,19 +16,31 @@ void clearMarks(Face* face, bool isOfA) {
 
 void BooleanAlgorithm::prepare() {
     commonBox_ = operands_[0]->interval() * operands_[1]->interval();
+    const bool turnsFacesOfA = std::exchange(facesOfAToTurn_, false);
     for (const int k : {0, 1}) {
         for (Face* face : facesOf(*operands_[k])) {
-            clearMarks(face, k == 0);
-            if (const Flags side = sideFromAfar(face)) {
-                face->setFlagOn(kFaceSetAside | side);
-                setAside_.push_back(face);
-            } else {
-                face->plane();  // fixes it before vertices of the other operand, slightly off it, enter the loop
-                nearFaces_[k].push_back(face);
+            if (k == 0 && turnsFacesOfA) face->negate();
+            try {
+                prepare(face, k);
+            } catch (...) {  // A is left negated all the same
+                if (k == 0 && turnsFacesOfA)
+                    for (Face* rest : listFrom(face->next())) rest->negate();
+                throw;
             }
         }
     }
     std::ranges::reverse(setAside_);
+}
+
+void BooleanAlgorithm::prepare(Face* face, int k) {
+    clearMarks(face, k == 0);
+    if (const Flags side = sideFromAfar(face)) {
+        face->setFlagOn(kFaceSetAside | side);
+        setAside_.push_back(face);
+    } else {
+        face->plane();  // fixes it before vertices of the other operand, slightly off it, enter the loop
+        nearFaces_[k].push_back(face);
+    }
 }
 
 /// The side of a face that cannot meet the other operand; 0 for one that may.
