@@ -579,7 +579,9 @@ std::function<Outcome(Random&)> withoutBuckets(Outcome (*runCase)(Random&, Bucke
 // Cases that the check of the result once passed although they came out invalid: a cut that split the side of a face
 // set aside, or a bridge that split an edge far from the cut, left a face warped or crossing itself; two vertices came
 // within the tolerance of each other without meeting; a triangle that the clean-up cut off far from the cut lay back to
-// back with its neighbour. Each may throw, but never be handed out.
+// back with its neighbour; a face merged with a coplanar one far from the cut took a plane that no longer let the faces
+// about an edge of four, at the far end of the merged face, be ordered round it. Each may throw, but never be handed
+// out.
 TEST(NearContactCampaign, ChangesAwayFromTheCutAreChecked) {
     const auto expectNoneHandedOut = [](const std::function<Outcome(Random&)>& runCase,
                                         std::initializer_list<int> seeds) {
@@ -592,7 +594,7 @@ TEST(NearContactCampaign, ChangesAwayFromTheCutAreChecked) {
             EXPECT_EQ(outcome, kRight);
         }
     };
-    expectNoneHandedOut(withoutBuckets(cutOpenings), {25340, 35600, 52778, 66473, 71706, 97324});
+    expectNoneHandedOut(withoutBuckets(cutOpenings), {25340, 35600, 52778, 66473, 71706, 97324, 136970});
     expectNoneHandedOut(slantedFaces, {35659, 51503});
 }
 
