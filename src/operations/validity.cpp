@@ -322,8 +322,9 @@ bool passesFaceTests(const Face* face, ChangedFaces& changed) {
         const Point3d &from = start->point(), &to = end->point();
         if (std::abs(plane.dist(from)) > tolerance) return false;
         const Interval3d box(from, to);
-        // Both faces of a ring of two take up its side alike, so that one of them tests it.
-        const bool isNear = (box & reach) || isChangedThroughout ||
+        // Both faces of a ring of two take up its side alike, so that one of them tests it. The order of a ring of more
+        // hangs on the planes of its faces, so it is tested wherever this face's plane was measured afresh.
+        const bool isNear = (box & reach) || isChangedThroughout || (isMeasuredAhead && !edge->isManifold()) ||
                             (edge->isManifold() && changed.isChangedThroughout(faceAcross(edge))) ||
                             (!changed.splitAfar.empty() && (isSplitAfar(start) || isSplitAfar(end)));
         isMeasured = isMeasured && (isNear || changed.keepsMeasures);

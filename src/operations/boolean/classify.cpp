@@ -52,6 +52,28 @@ Evidence markFromIntersectionEdge(const Edge* edge, const CrossingLine& line) {
     return {advance > 0 ? kOutside : kInside, isLong && !meetFlat(normal, other)};
 }
 
+/// Whether the nearest face of the other operand around the intersection edge holds it both ways, as a slit that runs
+/// into that face and back, where a face of this edge's operand about it meets that face flat, tilted against it by
+/// more than a parallel face may be: the stretch of their line that the tolerance drew there may lie a few tolerances
+/// beyond the nearest face's outline.
+bool isSlitOfTiltedFlatFaces(const Edge* edge) {
+    const Face* nearest = nearestFaceOfOtherOperand(edge);
+    const Vector3d& other = nearest->plane().normal;
+    const auto isTilted = [&](const Face* face) {
+        const Vector3d& normal = face->plane().normal;
+        return meetFlat(normal, other) && !normal.isParallel(other);
+    };
+    int holds = 0;
+    bool isBesideTilted = isTilted(edge->face());
+    for (const Edge* partner : partnersOf(edge)) {
+        if (partner->face() == nearest)
+            ++holds;
+        else if (operandOf(partner->face()) == operandOf(edge->face()))
+            isBesideTilted = isBesideTilted || isTilted(partner->face());
+    }
+    return holds > 1 && isBesideTilted;
+}
+
 /// How far inside its piece a point must lie to stand for it: farther than the tolerance lets the boundaries of both
 /// operands settle.
 constexpr double kInnerMargin = 10;
@@ -294,20 +316,33 @@ Flags BooleanAlgorithm::sideOfPiece(const Edge* start) {
     Evidence firm, loose;
     Flags fromNeighbours = 0, firmlyOn = 0;
     int length = 0;
+    bool areFirmMarksAllSlits = true;
     for (const Edge* edge : loopFrom(start)) {
-        if (const Flags side = sideOf(edge)) firm += {side, true};
+        if (const Flags side = sideOf(edge)) {
+            firm += {side, true};
+            areFirmMarksAllSlits = false;
+        }
         fromNeighbours |= sideOf(edge);
         if (isOnIntersection(edge)) {
             const Evidence mark = markFromIntersectionEdge(edge, line_);
             (mark.isFirm ? firm : loose) += mark;
             if (mark.isFirm) firmlyOn |= mark.sides & kOnSides;
+            if (mark.isFirm && areFirmMarksAllSlits && !isSlitOfTiltedFlatFaces(edge)) areFirmMarksAllSlits = false;
         }
         throwUnless(++length <= kMostEdgesInPiece, ePieceTooLarge);
     }
+    // A slit where faces meet flat at a tilt (isSlitOfTiltedFlatFaces) may stand for a stretch of line beyond the
+    // outline of the face that holds it, so that the side that it tells is not the piece's: where nothing else firm is
+    // known, a point beside one of the piece's sides is heard too, and a piece on which they disagree is not handed
+    // out.
+    const bool hearsPointToo = firm.sides && areFirmMarksAllSlits;
     for (const Edge* edge : loopFrom(start)) {
-        if (firm.sides) break;
+        if (firm.sides && !hearsPointToo) break;
         if (isOnIntersection(edge)) continue;
-        if (const Flags side = classifyPoint(testPointOf(edge), 1 - operandOf(edge->face()))) firm += {side, true};
+        if (const Flags side = classifyPoint(testPointOf(edge), 1 - operandOf(edge->face()))) {
+            firm += {side, true};
+            break;
+        }
     }
     // Where loose evidence alone is left, and it disagrees, or there is none, a point well inside the piece still
     // tells; else the piece waits for a neighbour.

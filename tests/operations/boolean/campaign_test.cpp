@@ -563,6 +563,18 @@ void expectRight(const std::function<Outcome(Random&)>& runCase, std::initialize
     }
 }
 
+/// No seed of the campaign hands out a wrong or invalid body; each may throw.
+void expectNoneHandedOut(const std::function<Outcome(Random&)>& runCase, std::initializer_list<int> seeds) {
+    for (const int seed : seeds) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Random random(seed);
+        std::srand(seed);
+        Outcome outcome = kRight;
+        codeThrownBy([&] { outcome = runCase(random); });
+        EXPECT_EQ(outcome, kRight);
+    }
+}
+
 /// One case of the grid boxes nudged off contact.
 Outcome nudgedGridBoxes(Random& random) { return nudgedGridSolids(random, 0.1, 100); }
 
@@ -579,21 +591,20 @@ std::function<Outcome(Random&)> withoutBuckets(Outcome (*runCase)(Random&, Bucke
 // Cases that the check of the result once passed although they came out invalid: a cut that split the side of a face
 // set aside, or a bridge that split an edge far from the cut, left a face warped or crossing itself; two vertices came
 // within the tolerance of each other without meeting; a triangle that the clean-up cut off far from the cut lay back to
-// back with its neighbour. Each may throw, but never be handed out.
+// back with its neighbour; a face merged with a coplanar one far from the cut took a plane that no longer let the faces
+// about an edge of four, at the far end of the merged face, be ordered round it. Each may throw, but never be handed
+// out.
 TEST(NearContactCampaign, ChangesAwayFromTheCutAreChecked) {
-    const auto expectNoneHandedOut = [](const std::function<Outcome(Random&)>& runCase,
-                                        std::initializer_list<int> seeds) {
-        for (const int seed : seeds) {
-            SCOPED_TRACE("seed " + std::to_string(seed));
-            Random random(seed);
-            std::srand(seed);
-            Outcome outcome = kRight;
-            codeThrownBy([&] { outcome = runCase(random); });
-            EXPECT_EQ(outcome, kRight);
-        }
-    };
-    expectNoneHandedOut(withoutBuckets(cutOpenings), {25340, 35600, 52778, 66473, 71706, 97324});
+    expectNoneHandedOut(withoutBuckets(cutOpenings), {25340, 35600, 52778, 66473, 71706, 97324, 136970});
     expectNoneHandedOut(slantedFaces, {35659, 51503});
+}
+
+// A box resting against the side of another, turned by a few tolerances over its length, whose common part is nothing:
+// a stretch of the line along their top edges, drawn a few tolerances beyond the outline of the lower box's top face,
+// came into that face as a slit, and that slit alone told the side of the resting box's face against it, wrongly. The
+// whole box came out as the common part.
+TEST(NearContactCampaign, SlitsInAFaceOfTheOtherOperandAreCheckedByPoints) {
+    expectNoneHandedOut(nudgedGridBoxes, {107535});
 }
 
 // Two faces at a sine near 1e-6 where one of them touches the other's plane along a run of sides that lies across
