@@ -339,7 +339,8 @@ void BooleanAlgorithm::completeLoops(Face* face) {
     }
     bool mayFloat = false, hasFailed = false;
     try {
-        mayFloat = linkInNewEdges(newEdges);
+        // A pair that doubles an old edge finds no corner; merged with the old edge, it needs none.
+        mayFloat = linkInNewEdges(newEdges, mayBeDoubled ? OffCorner::kThrows : OffCorner::kTakesSideBeside);
     } catch (ErrorCode code) {
         if (code != eEdgeInTwoLoops || !mayBeDoubled) throw;
         hasFailed = true;
@@ -355,11 +356,12 @@ void BooleanAlgorithm::completeLoops(Face* face) {
 
 /// Returns whether a pair may float, touching the rest of the face nowhere. Takes the pairs one half-edge each, the
 /// newest first.
-bool BooleanAlgorithm::linkInNewEdges(std::span<Edge* const> pairs) {
+bool BooleanAlgorithm::linkInNewEdges(std::span<Edge* const> pairs, OffCorner offCorner) {
     bool mayFloat = false;
     for (auto at = pairs.rbegin(); at != pairs.rend(); ++at) {
         Edge *const forth = *at, *const back = forth->next();
-        const bool startIsJoined = corners_.insertAtVertex(forth), endIsJoined = corners_.insertAtVertex(back);
+        const bool startIsJoined = corners_.insertAtVertex(forth, offCorner),
+                   endIsJoined = corners_.insertAtVertex(back, offCorner);
         mayFloat |= !startIsJoined && !endIsJoined;
     }
     return mayFloat;

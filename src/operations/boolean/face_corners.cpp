@@ -3,6 +3,12 @@
 #include "operations/boolean/codes.h"
 
 namespace Trivolex {
+namespace {
+
+/// How far from the line of a side the end of a new edge may lie and still run along that side.
+double sideReach() { return 16 * gEpsAbs; }
+
+}  // namespace
 
 bool isInSector(const Point3d& p, const Point3d& corner, const Point3d& a, const Point3d& b, const Vector3d& normal) {
     const Vector3d toP = (p - corner).normalize(), toA = (a - corner).normalize(), toB = (b - corner).normalize();
@@ -32,7 +38,31 @@ Edge* FaceCorners::joining(const Vertex* a, const Vertex* b) const {
     return nullptr;
 }
 
-bool FaceCorners::insertAtVertex(Edge* edge) {
+/// Where faces meet nearly flush, a new edge may run from a corner along one of its sides and end a few tolerances
+/// beyond that side, as where the other face stands a few tolerances off this one's boundary or at a sine the
+/// tolerance cannot tell. It then points into no corner at all, by an angle that means nothing, and belongs to the
+/// corner of the side whose line its end lies nearest, within the reach.
+Edge* FaceCorners::cornerWithSideBeside(const Edge* edge, int latest) const {
+    const Point3d& corner = edge->point();
+    const Vector3d toEnd = endPointOf(edge) - corner;
+    Edge* nearest = nullptr;
+    double leastSqrd = sqr(sideReach());
+    for (int at = latest; at != kNone; at = entries_[at].earlier) {
+        Edge* const out = entries_[at].edge;
+        for (const Point3d& far : {endPointOf(out), out->prev()->point()}) {
+            const Vector3d along = far - corner;
+            if (along % toEnd <= 0) continue;
+            const double distSqrd = (along * toEnd).lengthSqrd() / along.lengthSqrd();
+            if (distSqrd <= leastSqrd) {
+                leastSqrd = distSqrd;
+                nearest = out;
+            }
+        }
+    }
+    return nearest;
+}
+
+bool FaceCorners::insertAtVertex(Edge* edge, OffCorner offCorner) {
     const int latest = latestAt(edge->vertex());
     add(edge);
     if (latest == kNone) return false;
@@ -48,6 +78,12 @@ bool FaceCorners::insertAtVertex(Edge* edge) {
         Edge* const candidate = entries_[at].edge;
         if (liesBetween(endPointOf(candidate), endPointOf(out))) out = candidate;
         if (liesBetween(in->point(), candidate->prev()->point())) in = candidate->prev();
+    }
+    if (in != out->prev() && offCorner == OffCorner::kTakesSideBeside) {
+        if (Edge* const beside = cornerWithSideBeside(edge, latest)) {
+            out = beside;
+            in = beside->prev();
+        }
     }
     throwUnless(in == out->prev(), eEdgeInTwoLoops);
 

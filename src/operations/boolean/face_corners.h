@@ -8,6 +8,12 @@ namespace Trivolex {
 /// bounds count. @throws eNullDirection
 bool isInSector(const Point3d& p, const Point3d& corner, const Point3d& a, const Point3d& b, const Vector3d& normal);
 
+/// What becomes of a half-edge that points into no corner of the face at its start.
+enum class OffCorner {
+    kThrows,           // where the caller has a mend of its own, as for a new edge that doubles an old one
+    kTakesSideBeside,  // it goes into the corner that has a side beside it
+};
+
 /// The half-edges of one face by their start vertices, so that another can be linked in between the right neighbours.
 /// Uses Vertex::index.
 class FaceCorners {
@@ -17,8 +23,9 @@ public:
     /// Enters a half-edge that is part of a loop already.
     void add(Edge* edge);
     /// Links in the start of a half-edge whose twin turns round into it, and enters it. Returns false if nothing else
-    /// starts at that vertex, so that the turn stays. @throws eEdgeInTwoLoops if it points into no corner of the face.
-    bool insertAtVertex(Edge* edge);
+    /// starts at that vertex, so that the turn stays. @throws eEdgeInTwoLoops if it points into no corner of the face
+    /// and, where the caller lets it take a side beside it instead, its end lies beside none.
+    bool insertAtVertex(Edge* edge, OffCorner offCorner = OffCorner::kTakesSideBeside);
 
     /// The number of half-edges that start at the vertex.
     int countAt(const Vertex* vertex) const;
@@ -35,6 +42,7 @@ private:
     };
 
     int latestAt(const Vertex* vertex) const;
+    Edge* cornerWithSideBeside(const Edge* edge, int latest) const;
 
     std::vector<Entry> entries_;
 };

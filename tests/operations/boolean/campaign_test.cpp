@@ -759,6 +759,16 @@ TEST(NearContactCampaign, SidesFarAcrossTheLineOfFlatFacesStayWhole) {
     expectRight(withoutBuckets(cutOpenings), {469, 508, 621});
 }
 
+// Faces nearly flush, where a new edge runs from a corner along a side of its face and ends a few tolerances beyond
+// it, so that it points into no corner of the face: the sides of faceted cylinders, one turned a little about their
+// axis; short stretches of the line at corners of grid boxes and slanted faces; an opening in a rounded wall.
+TEST(NearContactCampaign, NewEdgesEndingJustBeyondASideGoIntoItsCorner) {
+    expectRight(withoutBuckets(twistedCylinders), {12224, 32637, 50402});
+    expectRight(nudgedGridBoxes, {1129, 16398, 35398, 39524, 80385});
+    expectRight(slantedFaces, {89533});
+    expectRight(withoutBuckets(cutOpenings), {35150});
+}
+
 // ---- Sections and interference
 
 TEST(SectionCampaign, AlongTheGrid) {
