@@ -85,29 +85,13 @@ void pairUpNewEdges(const Face* face, bool& holdsDoubles, std::vector<Edge*>& pa
     }
 }
 
-/// Whether an old edge that is not on the intersection may take the place of a new edge along it: not where the face
-/// across the old edge lies flush against the face that the new edge came from. The old edge then bounds a piece of
-/// that face which lies on the other operand, and is what passes the side on to it; as an intersection edge it would
-/// leave the piece with nothing to be told by.
-bool mayStandForNewEdge(const Edge* old, const Edge* newEdge) {
-    if (isOnIntersection(old)) return true;
-    const Edge* const twin = twinOf(newEdge);
-    for (const Edge* beside : ringOf(old)) {
-        if (beside == old) continue;
-        for (const Edge* across : partnersOf(newEdge))
-            if (across != twin && meetFlat(across->face()->plane().normal, beside->face()->plane().normal))
-                return false;
-    }
-    return true;
-}
-
 /// Whether the pair of this linked new half-edge makes a loop of two with an old half-edge of the face: it doubles
 /// that edge between the same two corners, a fin of no area. The old edge need not be on the intersection yet; another
 /// pair may have seen the stretch beside it as inside the face, and the merge puts it there.
 bool closesOnOldEdge(const Edge* edge) {
     const auto closes = [](const Edge* half) {
         const Edge* const next = half->next();
-        return next->next() == half && !isNew(next) && mayStandForNewEdge(next, half);
+        return next->next() == half && !isNew(next);
     };
     const Edge* const twin = twinOf(edge);
     return closes(edge) || (twin && closes(twin));

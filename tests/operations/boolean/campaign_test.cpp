@@ -640,8 +640,18 @@ TEST(NearContactCampaign, FinsOnOldEdgesOffTheIntersection) {
     expectRight(withoutBuckets(cutOpenings), {3216, 18044, 3451, 3900});
 }
 
-// A fin of a new edge along an old one that stayed unmerged, because the face across the old edge lies flush against
-// the other operand and takes its side through it, was kept and reached the assembly as a loop of two (1326).
+// A new edge along an old edge of its face closed a fin of two edges on it, where the face across the old edge meets
+// the other operand flat. Kept apart from the merge of doubled edges, the fin passed the side that its intersection
+// edge told across the old edge, to a piece lying on the other operand that its own sides told otherwise (1016). The
+// old edge takes the new one's place there too.
+TEST(NearContactCampaign, OldEdgesBesideFlatFacesStandForNewOnes) {
+    expectRight(nudgedGridBoxes, {118, 249, 872, 1525});
+    expectRight(slantedFaces, {4209, 24292});
+    expectRight(withoutBuckets(cutOpenings), {19681, 20040});
+}
+
+// A fin of a new edge along an old one that once stayed unmerged, because the face across the old edge lies flush
+// against the other operand and takes its side through it, was kept and reached the assembly as a loop of two (1326).
 TEST(NearContactCampaign, KeptFinsGoOnceTheSidesAreKnown) {
     expectRight(nudgedGridBoxes, {471, 590, 780});
     expectRight(slantedFaces, {1023, 1974});
