@@ -113,9 +113,11 @@ private:
 
     // clean_up.cpp
     void cutOffShortSides(Body& result, CrossingFaces crossing) const;
+    bool dropFacesLyingOnOthers(Body& result) const;
 
     // check_result.cpp
     void checkChangedFaces(Body& result) const;
+    void mendRefusedResult(Body& result) const;
     void dropEnclosingNothing(Body& result) const;
 
     Body* operands_[2] = {};

@@ -151,10 +151,20 @@ Body BooleanAlgorithm::combine(Body& a, Body& b, BoolOperType type) {
         checkChangedFaces(result);
     } catch (ErrorCode code) {
         if (code != eUnsoundResultFace) throw;
-        cutOffShortSides(result, CrossingFaces::kCut);
-        checkChangedFaces(result);
+        mendRefusedResult(result);
     }
     return result;
+}
+
+/// The mends that search every changed face, made only once the check has refused one, each checked in turn.
+void BooleanAlgorithm::mendRefusedResult(Body& result) const {
+    cutOffShortSides(result, CrossingFaces::kCut);
+    try {
+        checkChangedFaces(result);
+    } catch (ErrorCode code) {
+        if (code != eUnsoundResultFace || !dropFacesLyingOnOthers(result)) throw;
+        checkChangedFaces(result);
+    }
 }
 
 Body BooleanAlgorithm::unite(Body& a, Body& b) {
