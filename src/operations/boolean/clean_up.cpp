@@ -576,18 +576,18 @@ Face* backToBackTriangle(const Face* face) {
     return nullptr;
 }
 
-/// Takes both triangles out of the rings of their sides, whose other members pair up as before, and leaves them
-/// without loops.
+/// Takes both faces out of the rings of their sides, whose other members pair up as before, and leaves them without
+/// loops.
 void dropBackToBack(Face* face, Face* other, TopologyChangeCallback* callback) {
-    for (Face* triangle : {face, other}) {
-        for (Edge* side : deletable(loopOf(triangle))) {
+    for (Face* gone : {face, other}) {
+        for (Edge* side : deletable(loopOf(gone))) {
             for (const Edge* member : partnersOf(side))
                 if (member->face() != face && member->face() != other) noteTidied(member->face());
             side->removePartner();
             delete side;
         }
-        triangle->setEdgeLoop(nullptr);
-        if (callback) callback->entityDeleted(triangle);
+        gone->setEdgeLoop(nullptr);
+        if (callback) callback->entityDeleted(gone);
     }
 }
 
@@ -764,6 +764,19 @@ Edge* sideAgainst(const Edge* side, const Face* other) {
     });
 }
 
+/// The face that runs back along every side of this one, on the same corners, or null.
+Face* backToBackFace(Face* face) {
+    const Edge* head = face->edgeLoop();
+    const int count = face->edgeCount();
+    for (const Edge* member : partnersOf(head)) {
+        Face* const other = member->face();
+        if (other == face || member->vertex() != endOf(head) || other->edgeCount() != count) continue;
+        if (std::ranges::all_of(loopOf(face), [other](const Edge* side) { return sideAgainst(side, other); }))
+            return other;
+    }
+    return nullptr;
+}
+
 /// The one side of the face that does not lie against the other, or null if there is not exactly one.
 Edge* onlySideOff(Face* face, const Face* other) {
     Edge* chord = nullptr;
@@ -857,14 +870,18 @@ void BooleanAlgorithm::cutOffShortSides(Body& result, CrossingFaces crossing) co
     result.modified();
 }
 
-/// Where a face lies on another that runs back along all its sides but one, the two enclose nothing: both go, and the
-/// other face takes that side. Returns whether any went.
+/// Where a face lies back to back with another on the same corners, or on another that runs back along all its sides
+/// but one, the two enclose nothing: both go, or the face and that part of the other, which takes the side left.
+/// Returns whether any went.
 bool BooleanAlgorithm::dropFacesLyingOnOthers(Body& result) const {
     bool changed = false;
     for (Face* face : facesOf(result)) {
         if (face->isFlagOn(kFaceSetAside) || !face->edgeLoop()) continue;
-        Face* other = nullptr;
-        if (const std::optional<LyingOn> found = lyingOn(face, other)) {
+        Face* other = backToBackFace(face);
+        if (other) {
+            dropBackToBack(face, other, callback_);
+            changed = true;
+        } else if (const std::optional<LyingOn> found = lyingOn(face, other)) {
             dropLyingOn(face, other, *found, callback_);
             changed = true;
         }
