@@ -646,6 +646,13 @@ TEST(NearContactCampaign, FacesLyingBackToBackOnOthersGo) {
     expectRight(slantedFaces, {5417});
 }
 
+// The same, where both pieces had the same corners, four or more, and lay back to back: they were folded onto each
+// other across a side, or once the faces at the line were ordered about it (1040).
+TEST(NearContactCampaign, FacesBackToBackOnTheSameCornersGo) {
+    expectRight(withoutBuckets(cutOpenings), {411, 4332, 13362});
+    expectRight(nudgedGridBoxes, {4843, 5171, 9673});
+}
+
 // Cases where a sliver of a face, bounded by intersection edges within the tolerance of each other, lay on faces of the
 // other operand that it meets flat, and also along the steep faces that draw their outline; no neighbour reached it.
 TEST(NearContactCampaign, SliversOnFlushFacesAreDecided) {
