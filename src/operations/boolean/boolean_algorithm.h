@@ -114,6 +114,7 @@ private:
     // clean_up.cpp
     void cutOffShortSides(Body& result, CrossingFaces crossing) const;
     bool dropFacesLyingOnOthers(Body& result) const;
+    bool splitWarpedLeavingSlivers(Body& result) const;
 
     // check_result.cpp
     void checkChangedFaces(Body& result) const;

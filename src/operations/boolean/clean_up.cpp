@@ -424,7 +424,7 @@ bool isClearDiagonal(std::span<Edge* const> sides, std::span<const Point2d> corn
 constexpr std::size_t kMostCornersSearched = 128;
 
 /// The diagonal that cuts the face into the flattest two halves, if they are flatter than the face.
-std::optional<std::pair<Edge*, Edge*>> flattestCut(const Face* face) {
+std::optional<std::pair<Edge*, Edge*>> flattestCut(const Face* face, bool mayLeaveSliver) {
     const std::vector<Edge*> sides = snapshot(loopOf(face));
     const std::size_t count = sides.size();
     if (count > kMostCornersSearched) return std::nullopt;
@@ -437,7 +437,7 @@ std::optional<std::pair<Edge*, Edge*>> flattestCut(const Face* face) {
     for (std::size_t i = 0; i < count; ++i) {
         for (std::size_t j = i + 2; j < count - (i == 0 ? 1 : 0); ++j) {
             const double warp = std::max(warpOf(sides, i, j), warpOf(sides, j, i));
-            if (warp < best && isClearDiagonal(sides, corners, i, j)) {
+            if (warp < best && isClearDiagonal(sides, corners, i, j, mayLeaveSliver)) {
                 best = warp;
                 cut = {sides[i], sides[j]};
             }
@@ -448,14 +448,14 @@ std::optional<std::pair<Edge*, Edge*>> flattestCut(const Face* face) {
 
 /// Cuts the warped face into flat ones, each time along the diagonal that leaves the flattest halves. A part that no
 /// diagonal makes flatter stays warped. A bridge to a hole that now lies between two faces becomes an edge.
-bool splitWarped(Face* warped, Body& result, TopologyChangeCallback* callback) {
+bool splitWarped(Face* warped, Body& result, TopologyChangeCallback* callback, bool mayLeaveSliver = false) {
     bool changed = false;
     std::vector<Face*> pending{warped};
     while (!pending.empty()) {
         Face* const face = pending.back();
         pending.pop_back();
         if (face->edgeCount() < 4 || face->isPlanar()) continue;
-        const std::optional<std::pair<Edge*, Edge*>> cut = flattestCut(face);
+        const std::optional<std::pair<Edge*, Edge*>> cut = flattestCut(face, mayLeaveSliver);
         if (!cut) continue;
         Face* const other = face->split(cut->first, cut->second, &result);
         for (Face* half : {face, other}) {
@@ -892,6 +892,17 @@ bool BooleanAlgorithm::dropFacesLyingOnOthers(Body& result) const {
     result.deleteUnusedVerticesSurfacesCurves();
     result.modified();
     return true;
+}
+
+/// Once the check has refused a face, a face still warped is cut along the flattest diagonals, even those that leave a
+/// sliver beside a side, which the clean-up does not draw. Returns whether any was cut.
+bool BooleanAlgorithm::splitWarpedLeavingSlivers(Body& result) const {
+    bool changed = false;
+    for (Face* face : facesOf(result))
+        if (face->isFlagOff(kFaceSetAside) && face->edgeLoop() && !face->isPlanar())
+            changed |= splitWarped(face, result, callback_, true);
+    if (changed) result.modified();
+    return changed;
 }
 
 }  // namespace Trivolex

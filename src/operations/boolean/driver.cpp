@@ -162,7 +162,9 @@ void BooleanAlgorithm::mendRefusedResult(Body& result) const {
     try {
         checkChangedFaces(result);
     } catch (ErrorCode code) {
-        if (code != eUnsoundResultFace || !dropFacesLyingOnOthers(result)) throw;
+        if (code != eUnsoundResultFace) throw;
+        const bool dropped = dropFacesLyingOnOthers(result);
+        if (!splitWarpedLeavingSlivers(result) && !dropped) throw;
         checkChangedFaces(result);
     }
 }
