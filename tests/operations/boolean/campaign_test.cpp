@@ -653,6 +653,14 @@ TEST(NearContactCampaign, FacesBackToBackOnTheSameCornersGo) {
     expectRight(nudgedGridBoxes, {4843, 5171, 9673});
 }
 
+// Faces that the check found warped by a tolerance or a little more (1040): cut along the flattest diagonals, even
+// those that leave a sliver beside a side, they pass.
+TEST(NearContactCampaign, WarpedFacesAreCutThoughSliversRemain) {
+    expectRight(withoutBuckets(cutOpenings), {10325, 24595});
+    expectRight(nudgedGridBoxes, {1252, 6136, 6965});
+    expectRight(slantedFaces, {7565});
+}
+
 // Cases where a sliver of a face, bounded by intersection edges within the tolerance of each other, lay on faces of the
 // other operand that it meets flat, and also along the steep faces that draw their outline; no neighbour reached it.
 TEST(NearContactCampaign, SliversOnFlushFacesAreDecided) {
