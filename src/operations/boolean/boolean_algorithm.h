@@ -115,9 +115,12 @@ private:
 
     // clean_up.cpp
     void cutOffShortSides(Body& result, CrossingFaces crossing) const;
+    bool dropFacesLyingOnOthers(Body& result) const;
+    bool splitWarpedLeavingSlivers(Body& result) const;
 
     // check_result.cpp
     void checkChangedFaces(Body& result) const;
+    void mendRefusedResult(Body& result) const;
     void dropEnclosingNothing(Body& result) const;
 
     Body* operands_[2] = {};

@@ -425,7 +425,7 @@ bool isClearDiagonal(std::span<Edge* const> sides, std::span<const Point2d> corn
 constexpr std::size_t kMostCornersSearched = 128;
 
 /// The diagonal that cuts the face into the flattest two halves, if they are flatter than the face.
-std::optional<std::pair<Edge*, Edge*>> flattestCut(const Face* face) {
+std::optional<std::pair<Edge*, Edge*>> flattestCut(const Face* face, bool mayLeaveSliver) {
     const std::vector<Edge*> sides = snapshot(loopOf(face));
     const std::size_t count = sides.size();
     if (count > kMostCornersSearched) return std::nullopt;
@@ -438,7 +438,7 @@ std::optional<std::pair<Edge*, Edge*>> flattestCut(const Face* face) {
     for (std::size_t i = 0; i < count; ++i) {
         for (std::size_t j = i + 2; j < count - (i == 0 ? 1 : 0); ++j) {
             const double warp = std::max(warpOf(sides, i, j), warpOf(sides, j, i));
-            if (warp < best && isClearDiagonal(sides, corners, i, j)) {
+            if (warp < best && isClearDiagonal(sides, corners, i, j, mayLeaveSliver)) {
                 best = warp;
                 cut = {sides[i], sides[j]};
             }
@@ -449,14 +449,14 @@ std::optional<std::pair<Edge*, Edge*>> flattestCut(const Face* face) {
 
 /// Cuts the warped face into flat ones, each time along the diagonal that leaves the flattest halves. A part that no
 /// diagonal makes flatter stays warped. A bridge to a hole that now lies between two faces becomes an edge.
-bool splitWarped(Face* warped, Body& result, TopologyChangeCallback* callback) {
+bool splitWarped(Face* warped, Body& result, TopologyChangeCallback* callback, bool mayLeaveSliver = false) {
     bool changed = false;
     std::vector<Face*> pending{warped};
     while (!pending.empty()) {
         Face* const face = pending.back();
         pending.pop_back();
         if (face->edgeCount() < 4 || face->isPlanar()) continue;
-        const std::optional<std::pair<Edge*, Edge*>> cut = flattestCut(face);
+        const std::optional<std::pair<Edge*, Edge*>> cut = flattestCut(face, mayLeaveSliver);
         if (!cut) continue;
         Face* const other = face->split(cut->first, cut->second, &result);
         for (Face* half : {face, other}) {
@@ -577,18 +577,18 @@ Face* backToBackTriangle(const Face* face) {
     return nullptr;
 }
 
-/// Takes both triangles out of the rings of their sides, whose other members pair up as before, and leaves them
-/// without loops.
+/// Takes both faces out of the rings of their sides, whose other members pair up as before, and leaves them without
+/// loops.
 void dropBackToBack(Face* face, Face* other, TopologyChangeCallback* callback) {
-    for (Face* triangle : {face, other}) {
-        for (Edge* side : deletable(loopOf(triangle))) {
+    for (Face* gone : {face, other}) {
+        for (Edge* side : deletable(loopOf(gone))) {
             for (const Edge* member : partnersOf(side))
                 if (member->face() != face && member->face() != other) noteTidied(member->face());
             side->removePartner();
             delete side;
         }
-        triangle->setEdgeLoop(nullptr);
-        if (callback) callback->entityDeleted(triangle);
+        gone->setEdgeLoop(nullptr);
+        if (callback) callback->entityDeleted(gone);
     }
 }
 
@@ -747,6 +747,107 @@ bool tidyFace(Face* face, Body& result, TopologyChangeCallback* callback, Crossi
     }
 }
 
+/// A face lying on another: every side of it but one lies against that face, which runs back along all of them in
+/// turn, so that the face and the part of the other between its corners enclose nothing. Where two faces that meet flat
+/// keep a strip between their line and an outline within the tolerance of both planes, a piece of each lies so, back
+/// to back, and their planes, fitted to different corners, leave the four faces at the line in no order about it.
+struct LyingOn {
+    Edge* chord;    ///< the side of the face that does not lie against the other
+    Edge* from;     ///< the first side of the other face along the run, which starts where the chord does
+    Edge* to;       ///< its last side, which ends where the chord ends
+    int runLength;  ///< the other face's sides from `from` to `to`
+};
+
+/// The side of the other face that runs back along this side, or null.
+Edge* sideAgainst(const Edge* side, const Face* other) {
+    return firstOf(ringOf(side), [side, other](const Edge* member) {
+        return member != side && member->face() == other && member->vertex() == endOf(side);
+    });
+}
+
+/// The face that runs back along every side of this one, on the same corners, or null.
+Face* backToBackFace(Face* face) {
+    const Edge* head = face->edgeLoop();
+    const int count = face->edgeCount();
+    for (const Edge* member : partnersOf(head)) {
+        Face* const other = member->face();
+        if (other == face || member->vertex() != endOf(head) || other->edgeCount() != count) continue;
+        if (std::ranges::all_of(loopOf(face), [other](const Edge* side) { return sideAgainst(side, other); }))
+            return other;
+    }
+    return nullptr;
+}
+
+/// The one side of the face that does not lie against the other, or null if there is not exactly one.
+Edge* onlySideOff(Face* face, const Face* other) {
+    Edge* chord = nullptr;
+    for (Edge* side : loopOf(face)) {
+        if (sideAgainst(side, other)) continue;
+        if (chord) return nullptr;
+        chord = side;
+    }
+    return chord;
+}
+
+std::optional<LyingOn> lyingOn(Face* face, Face*& other) {
+    // All but one of its sides lie against the other face, so one of the first two does.
+    other = nullptr;
+    Edge* chord = nullptr;
+    for (const Edge* side : {face->edgeLoop(), face->edgeLoop()->next()}) {
+        for (const Edge* member : partnersOf(side)) {
+            if (member->face() == face || member->vertex() != endOf(side)) continue;
+            if ((chord = onlySideOff(face, member->face()))) {
+                other = member->face();
+                break;
+            }
+        }
+        if (chord) break;
+    }
+    if (!chord || !other || chord->partner() == chord || chord->isBridge()) return std::nullopt;
+    // The other face's run goes from the chord's start to its end, back along the face's sides in reverse order.
+    Edge* const to = sideAgainst(chord->next(), other);
+    Edge* from = to;
+    int runLength = 1;
+    for (Edge* side = chord->next()->next(); side != chord; side = side->next(), ++runLength) {
+        Edge* const against = sideAgainst(side, other);
+        if (!against || against->next() != from) return std::nullopt;
+        from = against;
+    }
+    // The other face keeps three sides at least.
+    if (from->vertex() != chord->vertex() || other->edgeCount() - runLength + 1 < 3) return std::nullopt;
+    return LyingOn{chord, from, to, runLength};
+}
+
+/// Takes the face and the other's run out of the rings of their sides, whose other members pair up as before, and
+/// gives the other face the chord in place of its run: the faces across the chord become its neighbours.
+void dropLyingOn(Face* face, Face* other, const LyingOn& found, TopologyChangeCallback* callback) {
+    Edge* const before = found.from->prev();
+    Edge* const after = found.to->next();
+    const auto drop = [face, other](Edge* side) {
+        for (const Edge* member : partnersOf(side))
+            if (member->face() != face && member->face() != other) noteTidied(member->face());
+        side->removePartner();
+        delete side;
+    };
+    std::vector<Edge*> run;
+    for (Edge* side = found.from; side != after; side = side->next()) run.push_back(side);
+    for (Edge* side : run) drop(side);
+    for (Edge* side = found.chord->next(); side != found.chord;) {
+        Edge* const next = side->next();
+        drop(side);
+        side = next;
+    }
+    link(before, found.chord);
+    link(found.chord, after);
+    found.chord->setFace(other);
+    other->setEdgeLoop(found.chord);
+    other->modified();
+    noteTidied(other);
+    for (const Edge* member : partnersOf(found.chord)) noteTidied(member->face());
+    face->setEdgeLoop(nullptr);
+    if (callback) callback->entityDeleted(face);
+}
+
 /// Mends in one face may leave work for its neighbours, and theirs for it, but not for long.
 constexpr int kMostRounds = 4;
 
@@ -768,6 +869,41 @@ void BooleanAlgorithm::cutOffShortSides(Body& result, CrossingFaces crossing) co
         if (!face->edgeLoop()) result.deleteFace(face);
     result.deleteUnusedVerticesSurfacesCurves();
     result.modified();
+}
+
+/// Where a face lies back to back with another on the same corners, or on another that runs back along all its sides
+/// but one, the two enclose nothing: both go, or the face and that part of the other, which takes the side left.
+/// Returns whether any went.
+bool BooleanAlgorithm::dropFacesLyingOnOthers(Body& result) const {
+    bool changed = false;
+    for (Face* face : facesOf(result)) {
+        if (face->isFlagOn(kFaceSetAside) || !face->edgeLoop()) continue;
+        Face* other = backToBackFace(face);
+        if (other) {
+            dropBackToBack(face, other, callback_);
+            changed = true;
+        } else if (const std::optional<LyingOn> found = lyingOn(face, other)) {
+            dropLyingOn(face, other, *found, callback_);
+            changed = true;
+        }
+    }
+    if (!changed) return false;
+    for (Face* face : deletable(facesOf(result)))
+        if (!face->edgeLoop()) result.deleteFace(face);
+    result.deleteUnusedVerticesSurfacesCurves();
+    result.modified();
+    return true;
+}
+
+/// Once the check has refused a face, a face still warped is cut along the flattest diagonals, even those that leave a
+/// sliver beside a side, which the clean-up does not draw. Returns whether any was cut.
+bool BooleanAlgorithm::splitWarpedLeavingSlivers(Body& result) const {
+    bool changed = false;
+    for (Face* face : facesOf(result))
+        if (face->isFlagOff(kFaceSetAside) && face->edgeLoop() && !face->isPlanar())
+            changed |= splitWarped(face, result, callback_, true);
+    if (changed) result.modified();
+    return changed;
 }
 
 }  // namespace Trivolex

@@ -151,8 +151,7 @@ Body BooleanAlgorithm::combine(Body& a, Body& b, BoolOperType type) {
         checkChangedFaces(result);
     } catch (ErrorCode code) {
         if (code != eUnsoundResultFace) throw;
-        cutOffShortSides(result, CrossingFaces::kCut);
-        checkChangedFaces(result);
+        mendRefusedResult(result);
     }
     return result;
 }
@@ -166,6 +165,19 @@ void BooleanAlgorithm::complement(Body& a, const Body& b) {
     }
     a.flipFlag(kBodyNegated);
     facesOfAToTurn_ = true;
+}
+
+/// The mends that search every changed face, made only once the check has refused one, each checked in turn.
+void BooleanAlgorithm::mendRefusedResult(Body& result) const {
+    cutOffShortSides(result, CrossingFaces::kCut);
+    try {
+        checkChangedFaces(result);
+    } catch (ErrorCode code) {
+        if (code != eUnsoundResultFace) throw;
+        const bool dropped = dropFacesLyingOnOthers(result);
+        if (!splitWarpedLeavingSlivers(result) && !dropped) throw;
+        checkChangedFaces(result);
+    }
 }
 
 Body BooleanAlgorithm::unite(Body& a, Body& b) {

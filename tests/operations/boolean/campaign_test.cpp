@@ -658,6 +658,30 @@ TEST(NearContactCampaign, KeptFinsGoOnceTheSidesAreKnown) {
     expectRight(withoutBuckets(cutOpenings), {8474, 11924});
 }
 
+// Two faces that meet flat, a wall's face and an opening's, kept each a piece of the strip between their line and an
+// outline within the tolerance of both planes: the one piece lay on the other face's corners, back to back with it,
+// and the four faces at the line, their planes fitted to different corners, could not be ordered about it (1040).
+TEST(NearContactCampaign, FacesLyingBackToBackOnOthersGo) {
+    expectRight(withoutBuckets(cutOpenings), {192, 2464, 12589, 15333});
+    expectRight(nudgedGridBoxes, {555, 1154});
+    expectRight(slantedFaces, {5417});
+}
+
+// The same, where both pieces had the same corners, four or more, and lay back to back: they were folded onto each
+// other across a side, or once the faces at the line were ordered about it (1040).
+TEST(NearContactCampaign, FacesBackToBackOnTheSameCornersGo) {
+    expectRight(withoutBuckets(cutOpenings), {411, 4332, 13362});
+    expectRight(nudgedGridBoxes, {4843, 5171, 9673});
+}
+
+// Faces that the check found warped by a tolerance or a little more (1040): cut along the flattest diagonals, even
+// those that leave a sliver beside a side, they pass.
+TEST(NearContactCampaign, WarpedFacesAreCutThoughSliversRemain) {
+    expectRight(withoutBuckets(cutOpenings), {10325, 24595});
+    expectRight(nudgedGridBoxes, {1252, 6136, 6965});
+    expectRight(slantedFaces, {7565});
+}
+
 // Cases where a sliver of a face, bounded by intersection edges within the tolerance of each other, lay on faces of the
 // other operand that it meets flat, and also along the steep faces that draw their outline; no neighbour reached it.
 TEST(NearContactCampaign, SliversOnFlushFacesAreDecided) {
