@@ -409,17 +409,23 @@ bool CrossingLine::inPlaneEdgesRunOn() const {
 }
 
 CrossingLine::Order CrossingLine::order() const {
-    Order order{order_, {}};
+    Order order{order_, {}, {}};
     order.deltas.reserve(order_.size());
-    for (const CrossingPoint* point : order_)
+    order.inPlaneEdges.reserve(order_.size());
+    for (const CrossingPoint* point : order_) {
         order.deltas.push_back({point->half[0].parityDelta, point->half[1].parityDelta});
+        order.inPlaneEdges.push_back({point->half[0].inPlaneEdges, point->half[1].inPlaneEdges});
+    }
     return order;
 }
 
 void CrossingLine::restore(const Order& order) {
     order_ = order.points;
     for (std::size_t i = 0; i < order_.size(); ++i)
-        for (const int k : {0, 1}) order_[i]->half[k].parityDelta = order.deltas[i][k];
+        for (const int k : {0, 1}) {
+            order_[i]->half[k].parityDelta = order.deltas[i][k];
+            order_[i]->half[k].inPlaneEdges = order.inPlaneEdges[i][k];
+        }
 }
 
 void CrossingLine::orderAlongLine(const Order& order) {
@@ -430,6 +436,37 @@ void CrossingLine::orderAlongLine(const Order& order) {
             for (const int k : {0, 1}) point->half[k].parityDelta = -point->half[k].parityDelta;
     const Vector3d along = direction_.normalize();
     std::ranges::stable_sort(order_, {}, [&along](const CrossingPoint* point) { return point->point % along; });
+    turnInPlaneEdgesAlongLine();
+}
+
+/// The sides on the line were taken at the end from which the coordinate grows. Along the line, where the points lie
+/// across the band from each other, a side between two of them may run the other way; from the point at its far end
+/// it runs on, as a side on the line must. A side whose far end is no point of the line, or that finds no room there,
+/// stays, and the order along the line is then refused; so do all where one point would take more than two.
+void CrossingLine::turnInPlaneEdgesAlongLine() {
+    const Vector3d along = direction_.normalize();
+    const auto pointAt = [this](const Vertex* vertex) {
+        const auto found = std::ranges::find(order_, vertex, &CrossingPoint::vertex);
+        return found == order_.end() ? nullptr : *found;
+    };
+    std::vector<std::array<UpToTwoEdges, 2>> edges(order_.size());
+    const auto indexOf = [this](const CrossingPoint* point) {
+        return static_cast<std::size_t>(std::ranges::find(order_, point) - order_.begin());
+    };
+    bool fits = true;
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+        const CrossingPoint& point = *order_[i];
+        for (const int k : {0, 1})
+            for (Edge* edge : UpToTwoEdges(point.half[k].inPlaneEdges)) {
+                const bool startsHere = edge->vertex() == point.vertex;
+                const Vertex* const far = startsHere ? endOf(edge) : edge->vertex();
+                const CrossingPoint* const there = far->point() % along < point.point % along ? pointAt(far) : nullptr;
+                fits = fits && edges[there ? indexOf(there) : i][k].add(edge);
+            }
+    }
+    if (!fits) return;
+    for (std::size_t i = 0; i < order_.size(); ++i)
+        for (const int k : {0, 1}) order_[i]->half[k].inPlaneEdges = edges[i][k];
 }
 
 CrossingPoint& CrossingLine::pointOf(const LoopCrossing& crossing, int k) {

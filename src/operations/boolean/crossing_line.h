@@ -112,10 +112,11 @@ public:
     /// The farthest that a point of the line may lie from an edge along it for the edge to be split there.
     double splitReach() const { return splitReach_; }
 
-    /// The order of the points, and the parity steps of both faces at each.
+    /// The order of the points, and the parity steps of both faces at each and their sides on the line.
     struct Order {
         std::vector<CrossingPoint*> points;
         std::vector<std::array<int, 2>> deltas;
+        std::vector<std::array<UpToTwoEdges, 2>> inPlaneEdges;
     };
     /// Where the faces meet flat, the points within the tolerance of both spread over a band many tolerances wide
     /// across their line, and the coordinate by which they are ordered may take them out of their order along it.
@@ -125,9 +126,10 @@ public:
     /// order of the coordinate.
     bool inPlaneEdgesRunOn() const;
     Order order() const;
-    /// Puts the points and their parity steps back as they were.
+    /// Puts the points, their parity steps and their sides on the line back as they were.
     void restore(const Order& order);
-    /// Orders the points, as they were, by their distance along the line.
+    /// Orders the points, as they were, by their distance along the line. A side that lies on the line and runs back
+    /// along it from its point goes to the point at its other end, from which it runs on.
     void orderAlongLine(const Order& order);
 
     /// Whether the faces are parallel, or were found to be flush when they were traced.
@@ -147,6 +149,7 @@ private:
     void intersectionAxis(const FacePair& pair);
     std::size_t crossingOnEdgesOf(std::size_t crossing, int k) const;
     CrossingPoint* sharedCorner(const Edge* fromVertex) const;
+    void turnInPlaneEdgesAlongLine();
 
     std::unordered_map<const Face*, LoopRuns> longLoops_;
     std::set<std::pair<const Face*, const Face*>> flushPairs_;

@@ -625,6 +625,15 @@ TEST(NearContactCampaign, PointsOfFlatFacesInOrderAlongTheirLine) {
     expectRight(withoutBuckets(cutOpenings), {2179, 27627, 3215, 10279});
 }
 
+// The same, where a side of a face lies on the line between two of its points that lie across the band from each
+// other: taken at the end from which the coordinate grows, along the line it ran back from its point, and the order
+// along the line was refused.
+TEST(NearContactCampaign, SidesOnTheLineOfFlatFacesRunOnFromTheirOtherEnd) {
+    expectRight(nudgedGridBoxes, {2387, 4996, 8189, 15601, 17329});
+    expectRight(withoutBuckets(cutOpenings), {4194, 4534, 18436});
+    expectRight(slantedFaces, {40710, 60070});
+}
+
 // Walls that once threw: a cut had split an edge within the tolerance of its end, so that the next made the two corners
 // one and the edge shrank to a point; a face's new pair came into one ring with its own old edge between the same two
 // corners, or with another new pair of its own there; a new edge along an old one closed a fin that nothing could give
