@@ -29,6 +29,7 @@
 #include "operations/boolean/boolean_algorithm.h"
 #include "operations/face_tests.h"
 
+#include <limits>
 #include <optional>
 #include <span>
 
@@ -447,18 +448,20 @@ std::optional<std::pair<Edge*, Edge*>> flattestCut(const Face* face, bool mayLea
     return cut;
 }
 
-/// Cuts the warped face into flat ones, each time along the diagonal that leaves the flattest halves. A part that no
-/// diagonal makes flatter stays warped. A bridge to a hole that now lies between two faces becomes an edge.
-bool splitWarped(Face* warped, Body& result, TopologyChangeCallback* callback, bool mayLeaveSliver = false) {
+/// Cuts the face, and then each of its parts in turn, along the diagonal that `cutOf` picks for a part of four sides or
+/// more that `needsCut`, at most `mostCuts` times. A bridge to a hole that now lies between two faces becomes an edge.
+bool cutAlongDiagonals(Face* first, Body& result, TopologyChangeCallback* callback, int mostCuts, auto needsCut,
+                       auto cutOf) {
     bool changed = false;
-    std::vector<Face*> pending{warped};
-    while (!pending.empty()) {
+    std::vector<Face*> pending{first};
+    for (int cuts = mostCuts; !pending.empty() && cuts > 0;) {
         Face* const face = pending.back();
         pending.pop_back();
-        if (face->edgeCount() < 4 || face->isPlanar()) continue;
-        const std::optional<std::pair<Edge*, Edge*>> cut = flattestCut(face, mayLeaveSliver);
+        if (face->edgeCount() < 4 || !needsCut(face)) continue;
+        const std::optional<std::pair<Edge*, Edge*>> cut = cutOf(face);
         if (!cut) continue;
         Face* const other = face->split(cut->first, cut->second, &result);
+        --cuts;
         for (Face* half : {face, other}) {
             for (Edge* side : loopOf(half))
                 if (side->isBridge() && faceAcross(side) != half) side->setBridgeFlag(kOff);
@@ -469,6 +472,14 @@ bool splitWarped(Face* warped, Body& result, TopologyChangeCallback* callback, b
         if (callback) callback->faceCreatedFrom(face, other);
     }
     return changed;
+}
+
+/// Cuts the warped face into flat ones, each time along the diagonal that leaves the flattest halves. A part that no
+/// diagonal makes flatter stays warped.
+bool splitWarped(Face* warped, Body& result, TopologyChangeCallback* callback, bool mayLeaveSliver = false) {
+    return cutAlongDiagonals(
+        warped, result, callback, std::numeric_limits<int>::max(), [](const Face* face) { return !face->isPlanar(); },
+        [mayLeaveSliver](const Face* face) { return flattestCut(face, mayLeaveSliver); });
 }
 
 /// The first two sides of the loop, apart and not neighbours, that cross or come within the tolerance of each other
@@ -533,26 +544,9 @@ bool mayBeCutBetweenCrossingSides(const Face* face) {
 /// Cuts a face that crosses itself, though flat, along diagonals, each time between two sides that cross, until no two
 /// do or no diagonal parts them. Moves no point.
 bool splitCrossing(Face* crossing, Body& result, TopologyChangeCallback* callback) {
-    bool changed = false;
-    std::vector<Face*> pending{crossing};
-    for (int cuts = crossing->edgeCount(); !pending.empty() && cuts > 0;) {
-        Face* const face = pending.back();
-        pending.pop_back();
-        if (face->edgeCount() < 4 || !face->isSelfIntersecting()) continue;
-        const std::optional<std::pair<Edge*, Edge*>> cut = separatingCut(face);
-        if (!cut) continue;
-        Face* const other = face->split(cut->first, cut->second, &result);
-        --cuts;
-        for (Face* half : {face, other}) {
-            for (Edge* side : loopOf(half))
-                if (side->isBridge() && faceAcross(side) != half) side->setBridgeFlag(kOff);
-            noteTidied(half);
-            pending.push_back(half);
-        }
-        changed = true;
-        if (callback) callback->faceCreatedFrom(face, other);
-    }
-    return changed;
+    return cutAlongDiagonals(
+        crossing, result, callback, crossing->edgeCount(), [](const Face* face) { return face->isSelfIntersecting(); },
+        separatingCut);
 }
 
 /// Asked of every face, this must not walk the loop.
