@@ -91,10 +91,23 @@ void markCoplanarSeams(std::span<Edge* const> intersectionEdges) {
     }
 }
 
+/// The room of a selection's lists, between operations.
+struct SelectionLists {
+    std::vector<std::unique_ptr<Face>> newFaces;
+    std::vector<Face*> keptFaces, droppedFaces, changedFaces;
+    std::vector<Edge*> droppedLoops, intersectionEdges;
+};
+
+/// The library runs on one thread at a time, so one set serves every selection.
+SelectionLists& keptSelectionLists() {
+    static SelectionLists kept;
+    return kept;
+}
+
 }  // namespace
 
 /// What is to become of the faces. Making it may fail and destroys nothing. Its lists keep their room from one
-/// operation to the next on each thread.
+/// operation to the next.
 struct BooleanAlgorithm::Selection {
     Selection() {
         visitLists([](auto& list, auto& kept) { takeKept(list, kept); });
@@ -116,13 +129,8 @@ struct BooleanAlgorithm::Selection {
     std::vector<Edge*> fins;               // that would have been kept; seldom any
 
 private:
-    struct Lists {
-        std::vector<std::unique_ptr<Face>> newFaces;
-        std::vector<Face*> keptFaces, droppedFaces, changedFaces;
-        std::vector<Edge*> droppedLoops, intersectionEdges;
-    };
     void visitLists(auto visit) {
-        static thread_local Lists kept;
+        SelectionLists& kept = keptSelectionLists();
         visit(newFaces, kept.newFaces);
         visit(keptFaces, kept.keptFaces);
         visit(droppedFaces, kept.droppedFaces);

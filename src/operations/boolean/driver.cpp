@@ -15,7 +15,11 @@ struct KeptLists {
     std::vector<Edge*> mayFoldAt, shrunk, newPairs, waiting;
     std::vector<Point3d> splitAfar;
 };
-thread_local KeptLists gKeptLists;
+/// The library runs on one thread at a time, so one set serves every operation.
+KeptLists& keptLists() {
+    static KeptLists kept;
+    return kept;
+}
 
 Body withItself(Body& body, BoolOperType type) {
     throwUnless(type == kUnion || type == kSubtraction || type == kIntersection, eBadInput);
@@ -52,7 +56,7 @@ Body operate(Body& a, const Body& b, BoolOperType type) {
 
 template <class Visit>
 void BooleanAlgorithm::visitKeptLists(Visit visit) {
-    KeptLists& kept = gKeptLists;
+    KeptLists& kept = keptLists();
     visit(setAside_, kept.setAside);
     for (const int k : {0, 1}) visit(nearFaces_[k], kept.nearFaces[k]);
     visit(faceRing_, kept.faceRing);

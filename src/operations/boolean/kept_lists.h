@@ -1,4 +1,4 @@
-// Lists that an operation fills and empties, kept from one operation to the next on each thread, so that most
+// Lists that an operation fills and empties, kept from one operation to the next, so that most
 // operations allocate none for them; but for what a large body took, which would otherwise stay taken.
 #pragma once
 
