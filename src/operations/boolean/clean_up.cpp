@@ -425,14 +425,29 @@ bool isClearDiagonal(std::span<Edge* const> sides, std::span<const Point2d> corn
 /// A search of every diagonal of a face of more corners would cost more than the Boolean.
 constexpr std::size_t kMostCornersSearched = 128;
 
+/// A face's sides, and their start corners in its plane.
+struct FlatLoop {
+    std::vector<Edge*> sides;
+    std::vector<Point2d> corners;
+};
+
+/// Empty where the face has too many corners for its diagonals to be searched.
+std::optional<FlatLoop> searchableLoopOf(const Face* face) {
+    FlatLoop loop{snapshot(loopOf(face)), {}};
+    if (loop.sides.size() > kMostCornersSearched) return std::nullopt;
+    const PlaneProjection flat(face->plane().normal);
+    loop.corners.reserve(loop.sides.size());
+    for (const Edge* side : loop.sides) loop.corners.push_back(flat(side->point()));
+    return loop;
+}
+
 /// The diagonal that cuts the face into the flattest two halves, if they are flatter than the face.
 std::optional<std::pair<Edge*, Edge*>> flattestCut(const Face* face, bool mayLeaveSliver) {
-    const std::vector<Edge*> sides = snapshot(loopOf(face));
+    const std::optional<FlatLoop> loop = searchableLoopOf(face);
+    if (!loop) return std::nullopt;
+    const std::vector<Edge*>& sides = loop->sides;
+    const std::vector<Point2d>& corners = loop->corners;
     const std::size_t count = sides.size();
-    if (count > kMostCornersSearched) return std::nullopt;
-    const PlaneProjection flat(face->plane().normal);
-    std::vector<Point2d> corners;
-    for (const Edge* side : sides) corners.push_back(flat(side->point()));
 
     double best = warpOf(sides, 1, 0);
     std::optional<std::pair<Edge*, Edge*>> cut;
@@ -506,12 +521,11 @@ std::optional<std::pair<std::size_t, std::size_t>> crossingSides(std::span<Edge*
 /// along a side only where none else does, as where the two are the neighbours of a side a tolerance or two long at a
 /// corner that the operands split in two: a thin triangle is still a sound face.
 std::optional<std::pair<Edge*, Edge*>> separatingCut(const Face* face) {
-    const std::vector<Edge*> sides = snapshot(loopOf(face));
+    const std::optional<FlatLoop> loop = searchableLoopOf(face);
+    if (!loop) return std::nullopt;
+    const std::vector<Edge*>& sides = loop->sides;
+    const std::vector<Point2d>& corners = loop->corners;
     const std::size_t count = sides.size();
-    if (count > kMostCornersSearched) return std::nullopt;
-    const PlaneProjection flat(face->plane().normal);
-    std::vector<Point2d> corners;
-    for (const Edge* side : sides) corners.push_back(flat(side->point()));
     const std::optional<std::pair<std::size_t, std::size_t>> crossing = crossingSides(sides, corners);
     if (!crossing) return std::nullopt;
     const std::size_t first = crossing->first, second = crossing->second;
