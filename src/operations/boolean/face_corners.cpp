@@ -3,12 +3,6 @@
 #include "operations/boolean/codes.h"
 
 namespace Trivolex {
-namespace {
-
-/// How far from the line of a side the end of a new edge may lie and still run along that side.
-double sideReach() { return 16 * gEpsAbs; }
-
-}  // namespace
 
 bool isInSector(const Point3d& p, const Point3d& corner, const Point3d& a, const Point3d& b, const Vector3d& normal) {
     const Vector3d toP = (p - corner).normalize(), toA = (a - corner).normalize(), toB = (b - corner).normalize();

@@ -4,6 +4,9 @@
 
 namespace Trivolex {
 
+/// How far from the line of a side the end of a new edge may lie and still run along that side.
+inline double sideReach() { return 16 * gEpsAbs; }
+
 /// Whether p, seen from the corner, lies in the sector that turns counter-clockwise about the normal from b to a. Both
 /// bounds count. @throws eNullDirection
 bool isInSector(const Point3d& p, const Point3d& corner, const Point3d& a, const Point3d& b, const Vector3d& normal);
