@@ -27,7 +27,8 @@ public:
     void add(Edge* edge);
     /// Links in the start of a half-edge whose twin turns round into it, and enters it. Returns false if nothing else
     /// starts at that vertex, so that the turn stays. @throws eEdgeInTwoLoops if it points into no corner of the face
-    /// and, where the caller lets it take a side beside it instead, its end lies beside none.
+    /// and, where the caller lets it take a side beside it instead, its end lies beside none; or if the corners there
+    /// overlap and, where the caller lets it, neither of the two nearest holds it.
     bool insertAtVertex(Edge* edge, OffCorner offCorner = OffCorner::kTakesSideBeside);
 
     /// The number of half-edges that start at the vertex.
@@ -46,6 +47,7 @@ private:
 
     int latestAt(const Vertex* vertex) const;
     Edge* cornerWithSideBeside(const Edge* edge, int latest) const;
+    static Edge* overlappingCornerFor(const Edge* edge, Edge* out, Edge* in);
 
     std::vector<Entry> entries_;
 };
