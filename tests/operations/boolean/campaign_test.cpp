@@ -725,6 +725,14 @@ TEST(NearContactCampaign, StretchesOfFlatFacesThatLeaveAFaceMakeNoEdge) {
     expectRight(slantedFaces, {2009});
 }
 
+// Corners of the two operands a few tolerances apart, and bridges drawn along a new edge to the corner it ends at: a
+// new edge there had gone into the vertex's only corner of its face although it pointed out of it, and the next found
+// the two nearest half-edges either side of it bounding different corners (1325).
+TEST(NearContactCampaign, NewEdgesAtCornersThatOverlap) {
+    expectRight(nudgedGridBoxes, {109, 5693, 6368, 6414});
+    expectRight(withoutBuckets(cutOpenings), {3465, 4660});
+}
+
 // Boxes 1 to 2 tolerances apart, where a cut leaves a face a side that short, which then crosses itself: the far end of
 // the side lies just beyond the tolerance of a face at its start, and the weld tilts that face.
 TEST(NearContactCampaign, ShortSidesJustBeyondANeighbourAreWelded) {
