@@ -3,12 +3,6 @@
 #include "operations/boolean/codes.h"
 
 namespace Trivolex {
-namespace {
-
-/// How far from the line of a side the end of a new edge may lie and still run along that side.
-double sideReach() { return 16 * gEpsAbs; }
-
-}  // namespace
 
 bool isInSector(const Point3d& p, const Point3d& corner, const Point3d& a, const Point3d& b, const Vector3d& normal) {
     const Vector3d toP = (p - corner).normalize(), toA = (a - corner).normalize(), toB = (b - corner).normalize();
@@ -62,6 +56,19 @@ Edge* FaceCorners::cornerWithSideBeside(const Edge* edge, int latest) const {
     return nearest;
 }
 
+/// Where the corners at a vertex overlap, as where an earlier new edge was let into the vertex's only corner although
+/// it points out of it, the loop winds round the vertex more than once. The nearest half-edges either side of a new one
+/// then bound different corners, and the new one may lie in both: it goes into the corner of the one that leaves
+/// clockwise of it, or failing that of the one that arrives counter-clockwise, whichever holds it. The check of the
+/// result judges what comes of it.
+Edge* FaceCorners::overlappingCornerFor(const Edge* edge, Edge* out, Edge* in) {
+    const Vector3d& normal = edge->face()->plane().normal;
+    const auto holds = [&](Edge* from) {
+        return isInSector(endPointOf(edge), edge->point(), from->prev()->point(), endPointOf(from), normal);
+    };
+    return holds(out) ? out : holds(in->next()) ? in->next() : nullptr;
+}
+
 bool FaceCorners::insertAtVertex(Edge* edge, OffCorner offCorner) {
     const int latest = latestAt(edge->vertex());
     add(edge);
@@ -83,6 +90,9 @@ bool FaceCorners::insertAtVertex(Edge* edge, OffCorner offCorner) {
         if (Edge* const beside = cornerWithSideBeside(edge, latest)) {
             out = beside;
             in = beside->prev();
+        } else if (Edge* const overlapping = overlappingCornerFor(edge, out, in)) {
+            out = overlapping;
+            in = overlapping->prev();
         }
     }
     throwUnless(in == out->prev(), eEdgeInTwoLoops);

@@ -4,6 +4,9 @@
 
 namespace Trivolex {
 
+/// How far from the line of a side the end of a new edge may lie and still run along that side.
+inline double sideReach() { return 16 * gEpsAbs; }
+
 /// Whether p, seen from the corner, lies in the sector that turns counter-clockwise about the normal from b to a. Both
 /// bounds count. @throws eNullDirection
 bool isInSector(const Point3d& p, const Point3d& corner, const Point3d& a, const Point3d& b, const Vector3d& normal);
@@ -24,7 +27,8 @@ public:
     void add(Edge* edge);
     /// Links in the start of a half-edge whose twin turns round into it, and enters it. Returns false if nothing else
     /// starts at that vertex, so that the turn stays. @throws eEdgeInTwoLoops if it points into no corner of the face
-    /// and, where the caller lets it take a side beside it instead, its end lies beside none.
+    /// and, where the caller lets it take a side beside it instead, its end lies beside none; or if the corners there
+    /// overlap and, where the caller lets it, neither of the two nearest holds it.
     bool insertAtVertex(Edge* edge, OffCorner offCorner = OffCorner::kTakesSideBeside);
 
     /// The number of half-edges that start at the vertex.
@@ -43,6 +47,7 @@ private:
 
     int latestAt(const Vertex* vertex) const;
     Edge* cornerWithSideBeside(const Edge* edge, int latest) const;
+    static Edge* overlappingCornerFor(const Edge* edge, Edge* out, Edge* in);
 
     std::vector<Entry> entries_;
 };

@@ -58,6 +58,41 @@ bool joins(const Edge* edge, const Vertex* a, const Vertex* b) {
     return (edge->vertex() == a && endOf(edge) == b) || (edge->vertex() == b && endOf(edge) == a);
 }
 
+/// Whether the point lies outside the face as seen from one of its corners, and farther from both sides there than a
+/// new edge may end beyond a side and still run along it. Only a corner that the loop passes once, with sides of some
+/// length, can tell.
+bool liesOutsideCorner(const Face* face, const Vertex* corner, const Point3d& point) {
+    const Edge* out = nullptr;
+    for (const Edge* edge : loopOf(face)) {
+        if (edge->vertex() != corner) continue;
+        if (out) return false;
+        out = edge;
+    }
+    if (!out) return false;
+    const Point3d &at = out->point(), &next = endPointOf(out), &previous = out->prev()->point();
+    if (at.isEqual(point) || at.isEqual(next) || at.isEqual(previous) ||
+        isInSector(point, at, previous, next, face->plane().normal))
+        return false;
+    const auto distanceFromSide = [&](const Point3d& far) {
+        const Vector3d along = (far - at).normalize(), offset = point - at;
+        return offset % along > 0 ? (offset * along).length() : offset.length();
+    };
+    return std::min(distanceFromSide(next), distanceFromSide(previous)) > sideReach();
+}
+
+/// Where the faces meet flat, the points of their line spread across a band as wide as the faces, and a stretch
+/// between two of them that both faces take for their inside may yet leave one of them at a corner of its own, across
+/// a side: as from a corner on one face's side to a corner of the other face that lies beyond it. The faces have
+/// nothing in common there. As an edge, the stretch would point into no corner of the face it leaves, and in the other
+/// it would cut off a piece that neither shares.
+bool leavesAFace(const FacePair& pair, const CrossingPoint& from, const CrossingPoint& to) {
+    if (!meetFlat(pair[0]->plane().normal, pair[1]->plane().normal)) return false;
+    return std::ranges::any_of(pair, [&](const Face* face) {
+        return liesOutsideCorner(face, from.vertex, to.vertex->point()) ||
+               liesOutsideCorner(face, to.vertex, from.vertex->point());
+    });
+}
+
 }  // namespace
 
 void BooleanAlgorithm::intersectFaces(const FacePair& pair) {
@@ -250,6 +285,7 @@ void BooleanAlgorithm::makeIntersectionEdge(const FacePair& pair, CrossingPoint&
     // straight back; then only one of the two faces here has its edge on the intersection, and the stretch is on it
     // already. A doubled edge becomes one with the old edge when the neighbour's loop is completed.
     if (std::ranges::any_of(edges, [](const Edge* edge) { return edge && isOnIntersection(edge); })) return;
+    if (leavesAFace(pair, from, to)) return;
 
     for (const int k : {0, 1}) {
         if (edges[k]) continue;

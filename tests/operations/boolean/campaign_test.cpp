@@ -716,6 +716,23 @@ TEST(NearContactCampaign, CornersBeyondAFlatFaceAreNoPartOfIt) {
     expectRight(slantedFaces, {382, 1290});
 }
 
+// Faces that meet flat, whose line ran from a corner on one face's side to a corner of the other face far beyond that
+// side, across the band within the tolerance of both planes: the stretch left the first face there, and as a new edge
+// of that face it pointed into no corner of it (1325).
+TEST(NearContactCampaign, StretchesOfFlatFacesThatLeaveAFaceMakeNoEdge) {
+    expectRight(nudgedGridBoxes, {2492, 3167, 3993, 5205});
+    expectRight(withoutBuckets(cutOpenings), {18194, 24469});
+    expectRight(slantedFaces, {2009});
+}
+
+// Corners of the two operands a few tolerances apart, and bridges drawn along a new edge to the corner it ends at: a
+// new edge there had gone into the vertex's only corner of its face although it pointed out of it, and the next found
+// the two nearest half-edges either side of it bounding different corners (1325).
+TEST(NearContactCampaign, NewEdgesAtCornersThatOverlap) {
+    expectRight(nudgedGridBoxes, {109, 5693, 6368, 6414});
+    expectRight(withoutBuckets(cutOpenings), {3465, 4660});
+}
+
 // Boxes 1 to 2 tolerances apart, where a cut leaves a face a side that short, which then crosses itself: the far end of
 // the side lies just beyond the tolerance of a face at its start, and the weld tilts that face.
 TEST(NearContactCampaign, ShortSidesJustBeyondANeighbourAreWelded) {
