@@ -20,10 +20,14 @@ int shortLoopLength(const Face* face) {
     return isLong ? 0 : length;
 }
 
-bool liesInPlaneOf(const Face* face, const Face* other) {
+bool liesInPlaneOf(const Face* face, const Face* other, double tolerance = gEpsAbs) {
     const Plane& plane = other->plane();
-    return !firstOf(loopOf(face), [&](const Edge* edge) { return std::abs(plane.dist(edge->point())) > gEpsAbs; });
+    return !firstOf(loopOf(face), [&](const Edge* edge) { return std::abs(plane.dist(edge->point())) > tolerance; });
 }
+
+/// The farthest, in tolerances, that every corner of a face may lie from the plane of a face that it meets flat for the
+/// two to be taken as flush where their line can't be followed: as far as settling a vertex may move it.
+constexpr double kMostNearlyFlushHeight = 2;
 
 /// Whether the point lies beside the inside of the half-edge, farther than gEpsAbs from its ends, and either within
 /// gEpsAbs of the edge or within gEpsAbs of the plane of every face along it, where those faces do not meet flat. In
@@ -311,6 +315,18 @@ void CrossingLine::markTouchingRuns(std::vector<LoopCrossing>& crossings) {
         if (end && end->signBefore == 0 && end->signAfter == start.signBefore)
             start.endsTouchingRun = end->endsTouchingRun = true;
     }
+}
+
+// Where two faces meet at a sine of a few tolerances over their size, their loops cross each other's plane wherever the
+// warp that the tolerance allows their corners puts them, not along one line, and no order of the crossings pairs
+// them into stretches of the faces' common part. A face within a couple of tolerances of the other's plane is, but for
+// that warp, on it: settled there, the two would be flush, and their neighbours draw the outline of their overlap, as
+// for faces found flush when they are traced.
+bool CrossingLine::takeAsFlushIfNearly(const FacePair& pair) {
+    const double tolerance = kMostNearlyFlushHeight * gEpsAbs;
+    if (!liesInPlaneOf(pair[0], pair[1], tolerance) && !liesInPlaneOf(pair[1], pair[0], tolerance)) return false;
+    flushPairs_.insert(std::minmax<const Face*>(pair[0], pair[1], std::less<>()));
+    return true;
 }
 
 bool CrossingLine::areParallel(const Face* a, const Face* b) const {

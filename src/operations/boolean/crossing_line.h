@@ -132,7 +132,11 @@ public:
     /// along it from its point goes to the point at its other end, from which it runs on.
     void orderAlongLine(const Order& order);
 
-    /// Whether the faces are parallel, or were found to be flush when they were traced.
+    /// Where faces that meet flat have parities that go out of range in either order, and one of them lies within
+    /// kMostNearlyFlushHeight tolerances of the other's plane, takes them as flush, and returns whether it did.
+    bool takeAsFlushIfNearly(const FacePair& pair);
+
+    /// Whether the faces are parallel, or were found to be flush when they were traced, or taken as flush since.
     bool areParallel(const Face* a, const Face* b) const;
     /// To be called when a half-edge of the face's loop has been split.
     void countSplit(const Face* face);

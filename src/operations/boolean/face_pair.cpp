@@ -70,7 +70,7 @@ void BooleanAlgorithm::intersectFaces(const FacePair& pair) {
 
 void BooleanAlgorithm::cutAlongLine(const FacePair& pair) {
     line_.fuseCrossingsAlongEdges();
-    if (line_.mayOrderAlongLine()) orderAlongLineIfParitiesAsk();
+    if (line_.mayOrderAlongLine() && !orderAlongLineIfParitiesAsk() && line_.takeAsFlushIfNearly(pair)) return;
     for (const int k : {0, 1}) sumParities(k);
     for (const int k : {0, 1}) splitCrossedEdges(k);
     noteTouchingVertices(pair);
@@ -166,13 +166,18 @@ void BooleanAlgorithm::closeFolds() {
 
 /// Where the parities of faces that meet flat go out of range with the points in the order of their coordinate, and
 /// stay in range in their order along the line, where the sides that lie on the line run on from their points as
-/// before, it is the order that was at fault.
-void BooleanAlgorithm::orderAlongLineIfParitiesAsk() {
+/// before, it is the order that was at fault. Returns whether the parities hold in the order kept.
+bool BooleanAlgorithm::orderAlongLineIfParitiesAsk() {
     const CrossingLine::Order before = line_.order();
-    if (paritiesHold(line_.points())) return line_.restore(before);
+    if (paritiesHold(line_.points())) {
+        line_.restore(before);
+        return true;
+    }
     line_.orderAlongLine(before);
     const CrossingLine::Order along = line_.order();
-    line_.restore(line_.inPlaneEdgesRunOn() && paritiesHold(line_.points()) ? along : before);
+    const bool holdAlong = line_.inPlaneEdgesRunOn() && paritiesHold(line_.points());
+    line_.restore(holdAlong ? along : before);
+    return holdAlong;
 }
 
 /// Also splits those edges of face k that lie on the line, wherever the other face has a crossing.

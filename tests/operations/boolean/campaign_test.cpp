@@ -625,6 +625,16 @@ TEST(NearContactCampaign, PointsOfFlatFacesInOrderAlongTheirLine) {
     expectRight(withoutBuckets(cutOpenings), {2179, 27627, 3215, 10279});
 }
 
+// Two faces at a sine near 1e-6, each warped by up to the tolerance, one of them within two tolerances of the other's
+// plane: their loops crossed each other's plane where the warp of their corners put them, not along one line, and the
+// parity went out of range in either order. Taken as flush, they leave the outline of their overlap to their
+// neighbours.
+TEST(NearContactCampaign, NearlyFlushFacesWhoseLineCannotBeFollowed) {
+    expectRight(nudgedGridBoxes, {1390, 3271, 12133});
+    expectRight(withoutBuckets(cutOpenings), {7183, 9384, 11773});
+    expectRight(slantedFaces, {24388});
+}
+
 // The same, where a side of a face lies on the line between two of its points that lie across the band from each
 // other: taken at the end from which the coordinate grows, along the line it ran back from its point, and the order
 // along the line was refused.
