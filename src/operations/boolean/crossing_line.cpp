@@ -321,12 +321,17 @@ void CrossingLine::markTouchingRuns(std::vector<LoopCrossing>& crossings) {
 // warp that the tolerance allows their corners puts them, not along one line, and no order of the crossings pairs
 // them into stretches of the faces' common part. A face within a couple of tolerances of the other's plane is, but for
 // that warp, on it: settled there, the two would be flush, and their neighbours draw the outline of their overlap, as
-// for faces found flush when they are traced.
+// for faces found flush when they are traced. Where a piece lies against them, those cuts may fall on either side of
+// it within the band, so unlike faces found flush, they tell nothing of its side.
 bool CrossingLine::takeAsFlushIfNearly(const FacePair& pair) {
     const double tolerance = kMostNearlyFlushHeight * gEpsAbs;
     if (!liesInPlaneOf(pair[0], pair[1], tolerance) && !liesInPlaneOf(pair[1], pair[0], tolerance)) return false;
-    flushPairs_.insert(std::minmax<const Face*>(pair[0], pair[1], std::less<>()));
+    takenAsFlush_.insert(std::minmax<const Face*>(pair[0], pair[1], std::less<>()));
     return true;
+}
+
+bool CrossingLine::wereTakenAsFlush(const Face* a, const Face* b) const {
+    return takenAsFlush_.contains(std::minmax(a, b, std::less<>()));
 }
 
 bool CrossingLine::areParallel(const Face* a, const Face* b) const {

@@ -136,8 +136,10 @@ public:
     /// kMostNearlyFlushHeight tolerances of the other's plane, takes them as flush, and returns whether it did.
     bool takeAsFlushIfNearly(const FacePair& pair);
 
-    /// Whether the faces are parallel, or were found to be flush when they were traced, or taken as flush since.
+    /// Whether the faces are parallel, or were found to be flush when they were traced.
     bool areParallel(const Face* a, const Face* b) const;
+    /// Whether the faces were taken as flush where their line could not be followed.
+    bool wereTakenAsFlush(const Face* a, const Face* b) const;
     /// To be called when a half-edge of the face's loop has been split.
     void countSplit(const Face* face);
     /// To be called before a half-edge leaves the face's loop.
@@ -157,6 +159,7 @@ private:
 
     std::unordered_map<const Face*, LoopRuns> longLoops_;
     std::set<std::pair<const Face*, const Face*>> flushPairs_;
+    std::set<std::pair<const Face*, const Face*>> takenAsFlush_;
     std::vector<LoopCrossing> crossings_[2];
     std::vector<CrossingPoint> store_;  // reserved in full, so that the points stay in place
     std::vector<CrossingPoint*> order_;

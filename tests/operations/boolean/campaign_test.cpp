@@ -628,11 +628,14 @@ TEST(NearContactCampaign, PointsOfFlatFacesInOrderAlongTheirLine) {
 // Two faces at a sine near 1e-6, each warped by up to the tolerance, one of them within two tolerances of the other's
 // plane: their loops crossed each other's plane where the warp of their corners put them, not along one line, and the
 // parity went out of range in either order. Taken as flush, they leave the outline of their overlap to their
-// neighbours.
+// neighbours. In the second row a piece against them took their edges for a sign that it lay on the other face, while
+// a neighbour or a steep face said otherwise (1016): those edges tell nothing.
 TEST(NearContactCampaign, NearlyFlushFacesWhoseLineCannotBeFollowed) {
     expectRight(nudgedGridBoxes, {1390, 3271, 12133});
     expectRight(withoutBuckets(cutOpenings), {7183, 9384, 11773});
     expectRight(slantedFaces, {24388});
+    expectRight(nudgedGridBoxes, {20845, 55618});
+    expectRight(withoutBuckets(cutOpenings), {11463, 6146, 21838});
 }
 
 // The same, where a side of a face lies on the line between two of its points that lie across the band from each
