@@ -414,7 +414,7 @@ void CrossingLine::intersectionAxis(const FacePair& pair) {
     range_[1] = {box.lo[axis_], box.hi[axis_]};
 }
 
-bool CrossingLine::mayOrderAlongLine() const { return direction_.length() < kFlatSine; }
+bool CrossingLine::facesMeetFlat() const { return direction_.length() < kFlatSine; }
 
 bool CrossingLine::inPlaneEdgesRunOn() const {
     const Vector3d along = direction_.normalize();

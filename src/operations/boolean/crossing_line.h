@@ -118,18 +118,20 @@ public:
         std::vector<std::array<int, 2>> deltas;
         std::vector<std::array<UpToTwoEdges, 2>> inPlaneEdges;
     };
-    /// Where the faces meet flat, the points within the tolerance of both spread over a band many tolerances wide
-    /// across their line, and the coordinate by which they are ordered may take them out of their order along it.
-    /// Whether they may be put in that order instead: the faces meet flat.
-    bool mayOrderAlongLine() const;
+    /// Whether the faces meet flat.
+    bool facesMeetFlat() const;
     /// Whether each side that lies on the line runs on from its point in the order along the line, as it did in the
     /// order of the coordinate.
     bool inPlaneEdgesRunOn() const;
     Order order() const;
     /// Puts the points, their parity steps and their sides on the line back as they were.
     void restore(const Order& order);
-    /// Orders the points, as they were, by their distance along the line. A side that lies on the line and runs back
-    /// along it from its point goes to the point at its other end, from which it runs on.
+    /// Where the faces meet flat, the points within the tolerance of both spread over a band many tolerances wide
+    /// across their line, and the coordinate by which they are ordered may take them out of their order along it. At
+    /// any angle, so may points a tolerance or two apart, whose coordinates differ as much by their heights off the
+    /// planes as by their distance along the line. Orders the points, as they were, by their distance along the line.
+    /// A side that lies on the line and runs back along it from its point goes to the point at its other end, from
+    /// which it runs on.
     void orderAlongLine(const Order& order);
 
     /// Where faces that meet flat have parities that go out of range in either order, and one of them lies within

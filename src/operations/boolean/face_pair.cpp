@@ -70,7 +70,7 @@ void BooleanAlgorithm::intersectFaces(const FacePair& pair) {
 
 void BooleanAlgorithm::cutAlongLine(const FacePair& pair) {
     line_.fuseCrossingsAlongEdges();
-    if (line_.mayOrderAlongLine() && !orderAlongLineIfParitiesAsk() && line_.takeAsFlushIfNearly(pair)) return;
+    if (!orderAlongLineIfParitiesAsk() && line_.facesMeetFlat() && line_.takeAsFlushIfNearly(pair)) return;
     for (const int k : {0, 1}) sumParities(k);
     for (const int k : {0, 1}) splitCrossedEdges(k);
     noteTouchingVertices(pair);
@@ -164,9 +164,9 @@ void BooleanAlgorithm::closeFolds() {
     }
 }
 
-/// Where the parities of faces that meet flat go out of range with the points in the order of their coordinate, and
-/// stay in range in their order along the line, where the sides that lie on the line run on from their points as
-/// before, it is the order that was at fault. Returns whether the parities hold in the order kept.
+/// Where the parities go out of range with the points in the order of their coordinate, and stay in range in their
+/// order along the line, where the sides that lie on the line run on from their points as before, it is the order that
+/// was at fault. Returns whether the parities hold in the order kept.
 bool BooleanAlgorithm::orderAlongLineIfParitiesAsk() {
     const CrossingLine::Order before = line_.order();
     if (paritiesHold(line_.points())) {

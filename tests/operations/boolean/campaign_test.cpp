@@ -625,6 +625,11 @@ TEST(NearContactCampaign, PointsOfFlatFacesInOrderAlongTheirLine) {
     expectRight(withoutBuckets(cutOpenings), {2179, 27627, 3215, 10279});
 }
 
+// Faces that meet steeply, with corners of the two a tolerance or two apart near their line: the coordinate by which
+// the points were ordered, which differs as much by the corners' heights off the planes as by their distance along the
+// line, put them in another order than that distance, and the parity went out of range.
+TEST(NearContactCampaign, PointsOfSteepFacesInOrderAlongTheirLine) { expectRight(slantedFaces, {1004, 18597, 36997}); }
+
 // Two faces at a sine near 1e-6, each warped by up to the tolerance, one of them within two tolerances of the other's
 // plane: their loops crossed each other's plane where the warp of their corners put them, not along one line, and the
 // parity went out of range in either order. Taken as flush, they leave the outline of their overlap to their
