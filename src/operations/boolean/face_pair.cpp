@@ -54,6 +54,12 @@ bool paritiesHold(std::span<CrossingPoint* const> points) {
     return true;
 }
 
+bool passesTouchingRun(std::span<CrossingPoint* const> points) {
+    return std::ranges::any_of(points, [](const CrossingPoint* point) {
+        return std::ranges::any_of(point->half, &CrossingHalf::touchingRunEnds);
+    });
+}
+
 bool joins(const Edge* edge, const Vertex* a, const Vertex* b) {
     return (edge->vertex() == a && endOf(edge) == b) || (edge->vertex() == b && endOf(edge) == a);
 }
@@ -168,6 +174,9 @@ void BooleanAlgorithm::closeFolds() {
 /// order along the line, where the sides that lie on the line run on from their points as before, it is the order that
 /// was at fault. Returns whether the parities hold in the order kept.
 bool BooleanAlgorithm::orderAlongLineIfParitiesAsk() {
+    // Faces that meet steeply nearly always have parities that hold, and then need no copy of their order to put back,
+    // unless taking them past a touching run cleared a step.
+    if (!line_.facesMeetFlat() && !passesTouchingRun(line_.points()) && paritiesHold(line_.points())) return true;
     const CrossingLine::Order before = line_.order();
     if (paritiesHold(line_.points())) {
         line_.restore(before);
