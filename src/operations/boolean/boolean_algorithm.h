@@ -70,7 +70,7 @@ private:
     void fuseStartInto(const Edge* edge, Vertex* vertex);
     void dropShrunkEdges();
     void closeFolds();
-    void orderAlongLineIfParitiesAsk();
+    bool orderAlongLineIfParitiesAsk();
     void sumParities(int k);
     void splitInPlaneEdges(CrossingPoint& previous, CrossingPoint& point, int k);
     void splitCrossedEdges(int k);

@@ -43,6 +43,7 @@ Evidence markFromIntersectionEdge(const Edge* edge, const CrossingLine& line) {
     const double lengthSqrd = edge->vector().lengthSqrd();
     const bool isLong = lengthSqrd > sqr(100 * gEpsAbs);
     if (line.areParallel(edge->face(), nearest)) return {normal % other > 0 ? kOnAlike : kOnOpposite, isLong};
+    if (line.wereTakenAsFlush(edge->face(), nearest)) return {};
 
     const Vector3d along = other * normal;
     throwUnless(!along.isNull(), eNullIntersectionDirection);

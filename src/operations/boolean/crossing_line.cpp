@@ -20,10 +20,14 @@ int shortLoopLength(const Face* face) {
     return isLong ? 0 : length;
 }
 
-bool liesInPlaneOf(const Face* face, const Face* other) {
+bool liesInPlaneOf(const Face* face, const Face* other, double tolerance = gEpsAbs) {
     const Plane& plane = other->plane();
-    return !firstOf(loopOf(face), [&](const Edge* edge) { return std::abs(plane.dist(edge->point())) > gEpsAbs; });
+    return !firstOf(loopOf(face), [&](const Edge* edge) { return std::abs(plane.dist(edge->point())) > tolerance; });
 }
+
+/// The farthest, in tolerances, that every corner of a face may lie from the plane of a face that it meets flat for the
+/// two to be taken as flush where their line can't be followed: as far as settling a vertex may move it.
+constexpr double kMostNearlyFlushHeight = 2;
 
 /// Whether the point lies beside the inside of the half-edge, farther than gEpsAbs from its ends, and either within
 /// gEpsAbs of the edge or within gEpsAbs of the plane of every face along it, where those faces do not meet flat. In
@@ -313,6 +317,23 @@ void CrossingLine::markTouchingRuns(std::vector<LoopCrossing>& crossings) {
     }
 }
 
+// Where two faces meet at a sine of a few tolerances over their size, their loops cross each other's plane wherever the
+// warp that the tolerance allows their corners puts them, not along one line, and no order of the crossings pairs
+// them into stretches of the faces' common part. A face within a couple of tolerances of the other's plane is, but for
+// that warp, on it: settled there, the two would be flush, and their neighbours draw the outline of their overlap, as
+// for faces found flush when they are traced. Where a piece lies against them, those cuts may fall on either side of
+// it within the band, so unlike faces found flush, they tell nothing of its side.
+bool CrossingLine::takeAsFlushIfNearly(const FacePair& pair) {
+    const double tolerance = kMostNearlyFlushHeight * gEpsAbs;
+    if (!liesInPlaneOf(pair[0], pair[1], tolerance) && !liesInPlaneOf(pair[1], pair[0], tolerance)) return false;
+    takenAsFlush_.insert(std::minmax<const Face*>(pair[0], pair[1], std::less<>()));
+    return true;
+}
+
+bool CrossingLine::wereTakenAsFlush(const Face* a, const Face* b) const {
+    return takenAsFlush_.contains(std::minmax(a, b, std::less<>()));
+}
+
 bool CrossingLine::areParallel(const Face* a, const Face* b) const {
     return a->plane().normal.isParallelNorm(b->plane().normal) ||
            flushPairs_.contains(std::minmax(a, b, std::less<>()));
@@ -393,7 +414,7 @@ void CrossingLine::intersectionAxis(const FacePair& pair) {
     range_[1] = {box.lo[axis_], box.hi[axis_]};
 }
 
-bool CrossingLine::mayOrderAlongLine() const { return direction_.length() < kFlatSine; }
+bool CrossingLine::facesMeetFlat() const { return direction_.length() < kFlatSine; }
 
 bool CrossingLine::inPlaneEdgesRunOn() const {
     const Vector3d along = direction_.normalize();

@@ -118,22 +118,30 @@ public:
         std::vector<std::array<int, 2>> deltas;
         std::vector<std::array<UpToTwoEdges, 2>> inPlaneEdges;
     };
-    /// Where the faces meet flat, the points within the tolerance of both spread over a band many tolerances wide
-    /// across their line, and the coordinate by which they are ordered may take them out of their order along it.
-    /// Whether they may be put in that order instead: the faces meet flat.
-    bool mayOrderAlongLine() const;
+    /// Whether the faces meet flat.
+    bool facesMeetFlat() const;
     /// Whether each side that lies on the line runs on from its point in the order along the line, as it did in the
     /// order of the coordinate.
     bool inPlaneEdgesRunOn() const;
     Order order() const;
     /// Puts the points, their parity steps and their sides on the line back as they were.
     void restore(const Order& order);
-    /// Orders the points, as they were, by their distance along the line. A side that lies on the line and runs back
-    /// along it from its point goes to the point at its other end, from which it runs on.
+    /// Where the faces meet flat, the points within the tolerance of both spread over a band many tolerances wide
+    /// across their line, and the coordinate by which they are ordered may take them out of their order along it. At
+    /// any angle, so may points a tolerance or two apart, whose coordinates differ as much by their heights off the
+    /// planes as by their distance along the line. Orders the points, as they were, by their distance along the line.
+    /// A side that lies on the line and runs back along it from its point goes to the point at its other end, from
+    /// which it runs on.
     void orderAlongLine(const Order& order);
+
+    /// Where faces that meet flat have parities that go out of range in either order, and one of them lies within
+    /// kMostNearlyFlushHeight tolerances of the other's plane, takes them as flush, and returns whether it did.
+    bool takeAsFlushIfNearly(const FacePair& pair);
 
     /// Whether the faces are parallel, or were found to be flush when they were traced.
     bool areParallel(const Face* a, const Face* b) const;
+    /// Whether the faces were taken as flush where their line could not be followed.
+    bool wereTakenAsFlush(const Face* a, const Face* b) const;
     /// To be called when a half-edge of the face's loop has been split.
     void countSplit(const Face* face);
     /// To be called before a half-edge leaves the face's loop.
@@ -153,6 +161,7 @@ private:
 
     std::unordered_map<const Face*, LoopRuns> longLoops_;
     std::set<std::pair<const Face*, const Face*>> flushPairs_;
+    std::set<std::pair<const Face*, const Face*>> takenAsFlush_;
     std::vector<LoopCrossing> crossings_[2];
     std::vector<CrossingPoint> store_;  // reserved in full, so that the points stay in place
     std::vector<CrossingPoint*> order_;

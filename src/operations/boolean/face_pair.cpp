@@ -54,6 +54,12 @@ bool paritiesHold(std::span<CrossingPoint* const> points) {
     return true;
 }
 
+bool passesTouchingRun(std::span<CrossingPoint* const> points) {
+    return std::ranges::any_of(points, [](const CrossingPoint* point) {
+        return std::ranges::any_of(point->half, &CrossingHalf::touchingRunEnds);
+    });
+}
+
 bool joins(const Edge* edge, const Vertex* a, const Vertex* b) {
     return (edge->vertex() == a && endOf(edge) == b) || (edge->vertex() == b && endOf(edge) == a);
 }
@@ -105,7 +111,7 @@ void BooleanAlgorithm::intersectFaces(const FacePair& pair) {
 
 void BooleanAlgorithm::cutAlongLine(const FacePair& pair) {
     line_.fuseCrossingsAlongEdges();
-    if (line_.mayOrderAlongLine()) orderAlongLineIfParitiesAsk();
+    if (!orderAlongLineIfParitiesAsk() && line_.facesMeetFlat() && line_.takeAsFlushIfNearly(pair)) return;
     for (const int k : {0, 1}) sumParities(k);
     for (const int k : {0, 1}) splitCrossedEdges(k);
     noteTouchingVertices(pair);
@@ -199,15 +205,23 @@ void BooleanAlgorithm::closeFolds() {
     }
 }
 
-/// Where the parities of faces that meet flat go out of range with the points in the order of their coordinate, and
-/// stay in range in their order along the line, where the sides that lie on the line run on from their points as
-/// before, it is the order that was at fault.
-void BooleanAlgorithm::orderAlongLineIfParitiesAsk() {
+/// Where the parities go out of range with the points in the order of their coordinate, and stay in range in their
+/// order along the line, where the sides that lie on the line run on from their points as before, it is the order that
+/// was at fault. Returns whether the parities hold in the order kept.
+bool BooleanAlgorithm::orderAlongLineIfParitiesAsk() {
+    // Faces that meet steeply nearly always have parities that hold, and then need no copy of their order to put back,
+    // unless taking them past a touching run cleared a step.
+    if (!line_.facesMeetFlat() && !passesTouchingRun(line_.points()) && paritiesHold(line_.points())) return true;
     const CrossingLine::Order before = line_.order();
-    if (paritiesHold(line_.points())) return line_.restore(before);
+    if (paritiesHold(line_.points())) {
+        line_.restore(before);
+        return true;
+    }
     line_.orderAlongLine(before);
     const CrossingLine::Order along = line_.order();
-    line_.restore(line_.inPlaneEdgesRunOn() && paritiesHold(line_.points()) ? along : before);
+    const bool holdAlong = line_.inPlaneEdgesRunOn() && paritiesHold(line_.points());
+    line_.restore(holdAlong ? along : before);
+    return holdAlong;
 }
 
 /// Also splits those edges of face k that lie on the line, wherever the other face has a crossing.

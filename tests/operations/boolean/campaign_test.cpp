@@ -625,6 +625,24 @@ TEST(NearContactCampaign, PointsOfFlatFacesInOrderAlongTheirLine) {
     expectRight(withoutBuckets(cutOpenings), {2179, 27627, 3215, 10279});
 }
 
+// Faces that meet steeply, with corners of the two a tolerance or two apart near their line: the coordinate by which
+// the points were ordered, which differs as much by the corners' heights off the planes as by their distance along the
+// line, put them in another order than that distance, and the parity went out of range.
+TEST(NearContactCampaign, PointsOfSteepFacesInOrderAlongTheirLine) { expectRight(slantedFaces, {1004, 18597, 36997}); }
+
+// Two faces at a sine near 1e-6, each warped by up to the tolerance, one of them within two tolerances of the other's
+// plane: their loops crossed each other's plane where the warp of their corners put them, not along one line, and the
+// parity went out of range in either order. Taken as flush, they leave the outline of their overlap to their
+// neighbours. In the second row a piece against them took their edges for a sign that it lay on the other face, while
+// a neighbour or a steep face said otherwise (1016): those edges tell nothing.
+TEST(NearContactCampaign, NearlyFlushFacesWhoseLineCannotBeFollowed) {
+    expectRight(nudgedGridBoxes, {1390, 3271, 12133});
+    expectRight(withoutBuckets(cutOpenings), {7183, 9384, 11773});
+    expectRight(slantedFaces, {24388});
+    expectRight(nudgedGridBoxes, {20845, 55618});
+    expectRight(withoutBuckets(cutOpenings), {11463, 6146, 21838});
+}
+
 // The same, where a side of a face lies on the line between two of its points that lie across the band from each
 // other: taken at the end from which the coordinate grows, along the line it ran back from its point, and the order
 // along the line was refused.

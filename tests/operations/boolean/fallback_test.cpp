@@ -31,7 +31,7 @@ struct NearContact {
 // row that the engine comes to get right at once no longer tests the retry, and wants replacing.
 const NearContact kSettled[] = {
     {{0, 1, 0}, {3, 4, 1}, {0.690631, -0.555653, -0.462902}, true, {2, 2, 3}, 2.4482, kUnion, 1016},
-    {{3, 2, 3}, {6, 5, 4}, {0.701778, -0.629755, -0.333041}, true, {0, 4, 5}, 1.445739, kSubtraction, 1002},
+    {{1, 3, 3}, {4, 6, 5}, {-0.024729, -0.735468, 0.677108}, true, {2, 1, 4}, 1.87347, kSubtraction, 1002},
     {{1, 0, 2}, {3, 3, 3}, {-0.380601, -0.70625, -0.596954}, true, {4, 1, 4}, 2.143423, kIntersection, 1016},
     {{1, 0, 2}, {4, 3, 4}, {0.710861, 0.512157, 0.48205}, true, {1, 2, 2}, 2.495645, kUnion, 1016},
     {{2, 0, 0}, {4, 3, 3}, {0.603136, 0.6355, -0.482045}, true, {2, 0, 2}, 2.079019, kIntersection, 1016},
