@@ -83,6 +83,7 @@ private:
     // bridge_holes.cpp
     void completeLoops();
     void completeLoops(Face* face);
+    void joinCutsEndingOnCuts(Face* face);
     bool linkInNewEdges(std::span<Edge* const> pairs, OffCorner offCorner = OffCorner::kTakesSideBeside);
     bool mergeDoubledEdges(Face* face, std::vector<Edge*>& pairs);
     void bridgeHoles(Face* face, std::span<Vertex* const> touching);

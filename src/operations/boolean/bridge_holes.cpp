@@ -115,6 +115,33 @@ private:
     std::vector<Links> links_;
 };
 
+/// Whether an old half-edge of the face starts at the vertex, before or after its loops were completed.
+bool startsOldSide(const Face* face, const Vertex* vertex) {
+    const auto isOldSideHere = [vertex](const Edge* side) { return !isNew(side) && side->vertex() == vertex; };
+    if (firstOf(loopOf(face), isOldSideHere)) return true;
+    for (const Edge* edge : newEdgesOf(face))
+        if (firstOf(loopFrom(edge), isOldSideHere)) return true;
+    return false;
+}
+
+/// The twin of a new half-edge that has not been linked into the face's loop yet.
+Edge* unlinkedTwinOf(const Edge* edge) {
+    Edge* const twin = edge->getPartnerBridgeEdge();
+    return twin && isNew(twin) && twin->getPartnerBridgeEdge() == edge ? twin : nullptr;
+}
+
+/// Whether the new half-edge and its twin lie along a face of the other operand that meets theirs flat, at a sine at
+/// which the band within the tolerance of both planes, 2 gEpsAbs / sine wide, is narrower than they are long.
+bool isFlatCutLongerThanItsBand(const Edge* edge, const Edge* twin) {
+    const Edge* const across = firstOf(partnersOf(edge), [edge](const Edge* partner) {
+        return operandOf(partner->face()) != operandOf(edge->face());
+    });
+    if (!across) return false;
+    const Vector3d &normal = edge->face()->plane().normal, &other = across->face()->plane().normal;
+    return meetFlat(normal, other) &&
+           (twin->point() - edge->point()).length() * (normal * other).length() > 2 * gEpsAbs;
+}
+
 }  // namespace
 
 /// Joins whatever floats inside a face to the rest of it. Each floating component sends a ray to the right from its
@@ -290,6 +317,9 @@ private:
 };
 
 void BooleanAlgorithm::completeLoops() {
+    // Before any face is linked, so that an edge split here is split alike in every face about it.
+    for (Face* face : faceRing_)
+        if (face->isFlagOn(kFaceCut)) joinCutsEndingOnCuts(face);
     for (Face* face : faceRing_) completeLoops(face);
 }
 
@@ -336,6 +366,63 @@ void BooleanAlgorithm::completeLoops(Face* face) {
         mayFloat = linkInNewEdges(newEdges);
     }
     if (mayFloat || isTouched) bridgeHoles(face, isTouched ? touching->second : std::span<Vertex* const>());
+}
+
+/// Where a face meets a face of the other operand flat, the cut between them may end where a side of that face crosses
+/// this one's plane, while the cut of the face beyond that side runs along it: the end lies on that second cut within
+/// the tolerance, but each pair of faces found its own points, and the second cut has no vertex there. Linked in as it
+/// stands, the first cut would end inside a piece as a slit that tells nothing, and the piece would stretch across the
+/// second cut. So an end that nothing else in the face reaches splits the new edge that it lies on, in this face and in
+/// every face about that edge; unless the band within the tolerance of both planes is wider than the cut is long, for
+/// then the cut may run anywhere across it, and where it ends means nothing.
+void BooleanAlgorithm::joinCutsEndingOnCuts(Face* face) {
+    // The new edge of another pair that passes the end within the tolerance, away from its own ends, which the cut from
+    // `start` runs into rather than along, and whose ring reaches a face of the other operand that has a corner there.
+    const auto edgeThrough = [face](const Vertex* start, const Vertex* end) -> Edge* {
+        for (Edge* other : newEdgesOf(face)) {
+            const Edge* const back = unlinkedTwinOf(other);
+            if (!back || other->vertex() == end || back->vertex() == end) continue;
+            const Vector3d along = back->point() - other->point(), offset = end->point() - other->point();
+            const double lengthSqrd = along.lengthSqrd();
+            if (!(lengthSqrd > sqr(2 * gEpsAbs))) continue;
+            const double t = offset % along / lengthSqrd, length = std::sqrt(lengthSqrd);
+            if (t * length <= gEpsAbs || (1 - t) * length <= gEpsAbs) continue;
+            if ((offset - along * t).lengthSqrd() > gEpsAbsSqrd) continue;
+            if (((start->point() - other->point()) * along).lengthSqrd() <= gEpsAbsSqrd * lengthSqrd) continue;
+            const bool endsSide = firstOf(ringOf(other), [&](const Edge* member) {
+                return operandOf(member->face()) != operandOf(face) && startsOldSide(member->face(), end);
+            });
+            if (endsSide) return other;
+        }
+        return nullptr;
+    };
+    const auto isFlatCut = [](const Edge* edge) {
+        const Edge* const twin = unlinkedTwinOf(edge);
+        return twin && isFlatCutLongerThanItsBand(edge, twin);
+    };
+    if (!firstOf(newEdgesOf(face), isFlatCut)) return;
+    for (;;) {
+        PointerSet once, twice;
+        const auto note = [&](const Edge* edge) {
+            if (!once.insert(edge->vertex())) twice.insert(edge->vertex());
+        };
+        for (const Edge* edge : loopOf(face)) note(edge);
+        for (const Edge* edge : newEdgesOf(face)) note(edge);
+        const auto split = [&]() {
+            for (Edge* edge : newEdgesOf(face)) {
+                if (!isFlatCut(edge)) continue;
+                // Where the cut ends, nothing but its own twin starts.
+                Edge* const twin = unlinkedTwinOf(edge);
+                if (twice.contains(twin->vertex())) continue;
+                if (Edge* const other = edgeThrough(edge->vertex(), twin->vertex())) {
+                    splitEdge(other, twin->vertex());
+                    return true;
+                }
+            }
+            return false;
+        };
+        if (!split()) return;
+    }
 }
 
 /// Returns whether a pair may float, touching the rest of the face nowhere. Takes the pairs one half-edge each, the

@@ -751,6 +751,16 @@ TEST(NearContactCampaign, NewEdgesAtCornersThatOverlap) {
     expectRight(withoutBuckets(cutOpenings), {3465, 4660});
 }
 
+// A cut between faces that meet flat at a sine near 1e-6 ends where a side of the other operand's face crosses this
+// face's plane, on the cut of the face beyond that side, but a fraction of a tolerance beside it. Left without a vertex
+// there, it ended inside a piece as a slit, and the piece stretched across the other cut, inside on one side of it and
+// outside on the other.
+TEST(NearContactCampaign, CutsEndingOnAnotherCutJoinIt) {
+    expectRight(nudgedGridBoxes, {735, 1047, 1672});
+    expectRight(withoutBuckets(cutOpenings), {949, 1599});
+    expectRight(slantedFaces, {41255, 55104});
+}
+
 // Boxes 1 to 2 tolerances apart, where a cut leaves a face a side that short, which then crosses itself: the far end of
 // the side lies just beyond the tolerance of a face at its start, and the weld tilts that face.
 TEST(NearContactCampaign, ShortSidesJustBeyondANeighbourAreWelded) {

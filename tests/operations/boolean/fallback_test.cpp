@@ -36,9 +36,10 @@ const NearContact kSettled[] = {
     {{1, 0, 2}, {4, 3, 4}, {0.710861, 0.512157, 0.48205}, true, {1, 2, 2}, 2.495645, kUnion, 1016},
     {{2, 0, 0}, {4, 3, 3}, {0.603136, 0.6355, -0.482045}, true, {2, 0, 2}, 2.079019, kIntersection, 1016},
     {{1, 1, 1}, {3, 4, 3}, {-0.691868, 0.426498, 0.582595}, true, {4, 4, 0}, 1.369599, kSubtraction, 1040},
+    {{0, 2, 0}, {3, 4, 1}, {0.846983, -0.463093, 0.261084}, true, {3, 1, 4}, 2.4839, kSubtraction, 1016},
 };
-const NearContact kUnsettled = {{0, 2, 0},    {3, 4, 1}, {0.846983, -0.463093, 0.261084}, true, {3, 1, 4}, 2.4839,
-                                kSubtraction, 1016};
+const NearContact kUnsettled = {{2, 1, 2},     {5, 3, 4}, {0.302494, 0.137567, -0.943172}, true, {2, 2, 2}, 1.489516,
+                                kIntersection, 1016};
 
 double exactVolume(const NearContact& row) {
     auto ab = row.operands(false);
