@@ -23,7 +23,8 @@
 // plane fitted to them all may tilt too far. It is cut along diagonals into flat faces. So is a flat face where the
 // corners of both operands lie a few tolerances apart, each a little off the other's sides: two sides that are not
 // neighbours come within the tolerance of each other though none is short enough to weld, and a diagonal parts them,
-// one that leaves a thin triangle if no other can.
+// one that leaves a thin triangle if no other can. Where the corners of a warped face lie within the tolerance of a
+// plane on both sides of it, no diagonal may make both halves flatter; flat parts are then cut off it in turn.
 #include "geometry/planar.h"
 #include "model/surgery.h"
 #include "operations/boolean/boolean_algorithm.h"
@@ -422,6 +423,10 @@ bool isClearDiagonal(std::span<Edge* const> sides, std::span<const Point2d> corn
     return true;
 }
 
+/// How far, in tolerances, the corners of a part cut off a warped face may lie from the plane fitted to them: short of
+/// the tolerance, so that the part stays flat measured from any of its corners.
+constexpr double kMostWarpOfFlatPart = 0.9;
+
 /// A search of every diagonal of a face of more corners would cost more than the Boolean.
 constexpr std::size_t kMostCornersSearched = 128;
 
@@ -489,12 +494,57 @@ bool cutAlongDiagonals(Face* first, Body& result, TopologyChangeCallback* callba
     return changed;
 }
 
+/// The diagonal that cuts off the largest flat part of the warped face, of the most corners, leaving the rest as flat
+/// as can be; one that leaves a sliver too. Where corners lie within the tolerance of a plane on both sides of it, a
+/// plane fitted to any part that holds corners of both sides may tilt as far as one fitted to the whole, so that no cut
+/// makes both halves flatter; but a part that holds corners of one side only, a triangle at least, is flat.
+std::optional<std::pair<Edge*, Edge*>> largestFlatPartCut(const Face* face) {
+    const std::optional<FlatLoop> loop = searchableLoopOf(face);
+    if (!loop) return std::nullopt;
+    const std::vector<Edge*>& sides = loop->sides;
+    const std::vector<Point2d>& corners = loop->corners;
+    const std::size_t count = sides.size();
+    std::size_t most = 0;
+    double flattestRest = kMaxReal;
+    std::optional<std::pair<Edge*, Edge*>> cut;
+    for (std::size_t i = 0; i < count; ++i) {
+        for (std::size_t j = i + 2; j < count - (i == 0 ? 1 : 0); ++j) {
+            for (const auto& [from, to] : {std::pair(i, j), std::pair(j, i)}) {
+                const std::size_t size = (to + count - from) % count + 1;
+                if (size < most || warpOf(sides, from, to) > kMostWarpOfFlatPart * gEpsAbs) continue;
+                const double rest = warpOf(sides, to, from);
+                if ((size > most || rest < flattestRest) && isClearDiagonal(sides, corners, i, j, true)) {
+                    most = size;
+                    flattestRest = rest;
+                    cut = {sides[i], sides[j]};
+                }
+            }
+        }
+    }
+    return cut;
+}
+
 /// Cuts the warped face into flat ones, each time along the diagonal that leaves the flattest halves. A part that no
 /// diagonal makes flatter stays warped.
 bool splitWarped(Face* warped, Body& result, TopologyChangeCallback* callback, bool mayLeaveSliver = false) {
     return cutAlongDiagonals(
         warped, result, callback, std::numeric_limits<int>::max(), [](const Face* face) { return !face->isPlanar(); },
         [mayLeaveSliver](const Face* face) { return flattestCut(face, mayLeaveSliver); });
+}
+
+/// Whether the face is warped, or so nearly that measured from another corner it may be.
+bool mayBeWarped(const Face* face) {
+    const double most = kMostWarpOfFlatPart * gEpsAbs;
+    const auto forEachCorner = [face](auto visit) {
+        for (const Edge* side : loopOf(face)) visit(side->point());
+    };
+    return !face->isPlanar(most) && (!face->isPlanar() || warpOfCorners(forEachCorner) > most);
+}
+
+/// Cuts flat parts off the warped face, each time the largest, until what is left is flat or no diagonal cuts one off.
+bool cutOffFlatParts(Face* warped, Body& result, TopologyChangeCallback* callback) {
+    return cutAlongDiagonals(warped, result, callback, std::numeric_limits<int>::max(), mayBeWarped,
+                             largestFlatPartCut);
 }
 
 /// The first two sides of the loop, apart and not neighbours, that cross or come within the tolerance of each other
@@ -904,12 +954,16 @@ bool BooleanAlgorithm::dropFacesLyingOnOthers(Body& result) const {
 }
 
 /// Once the check has refused a face, a face still warped is cut along the flattest diagonals, even those that leave a
-/// sliver beside a side, which the clean-up does not draw. Returns whether any was cut.
+/// sliver beside a side, which the clean-up does not draw; and where none makes it flatter, flat parts are cut off it.
+/// Returns whether any was cut.
 bool BooleanAlgorithm::splitWarpedLeavingSlivers(Body& result) const {
     bool changed = false;
     for (Face* face : facesOf(result))
         if (face->isFlagOff(kFaceSetAside) && face->edgeLoop() && !face->isPlanar())
             changed |= splitWarped(face, result, callback_, true);
+    for (Face* face : facesOf(result))
+        if (face->isFlagOff(kFaceSetAside) && face->edgeLoop() && mayBeWarped(face))
+            changed |= cutOffFlatParts(face, result, callback_);
     if (changed) result.modified();
     return changed;
 }

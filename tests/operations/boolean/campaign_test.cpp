@@ -691,6 +691,14 @@ TEST(NearContactCampaign, WarpedFacesAreCutThoughSliversRemain) {
     expectRight(slantedFaces, {7565});
 }
 
+// Faces of a wall whose corners, rounded to 1e-5 or so, lay within the tolerance of its plane on both sides of it: a
+// plane fitted to them tilted, and left some just beyond it (1040). No diagonal made both halves flatter, but parts cut
+// off that hold the corners of one side are flat.
+TEST(NearContactCampaign, FlatPartsAreCutOffFacesWarpedAcrossTheirPlane) {
+    expectRight(withoutBuckets(cutOpenings), {2427, 9504, 65886, 79181});
+    expectRight(nudgedGridBoxes, {6735, 12392, 14468});
+}
+
 // Cases where a sliver of a face, bounded by intersection edges within the tolerance of each other, lay on faces of the
 // other operand that it meets flat, and also along the steep faces that draw their outline; no neighbour reached it.
 TEST(NearContactCampaign, SliversOnFlushFacesAreDecided) {
