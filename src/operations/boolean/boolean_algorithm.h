@@ -117,6 +117,7 @@ private:
     void cutOffShortSides(Body& result, CrossingFaces crossing) const;
     bool dropFacesLyingOnOthers(Body& result) const;
     bool splitWarpedLeavingSlivers(Body& result) const;
+    bool cutAtPinches(Body& result) const;
 
     // check_result.cpp
     void checkChangedFaces(Body& result) const;

@@ -24,7 +24,9 @@
 // corners of both operands lie a few tolerances apart, each a little off the other's sides: two sides that are not
 // neighbours come within the tolerance of each other though none is short enough to weld, and a diagonal parts them,
 // one that leaves a thin triangle if no other can. Where the corners of a warped face lie within the tolerance of a
-// plane on both sides of it, no diagonal may make both halves flatter; flat parts are then cut off it in turn.
+// plane on both sides of it, no diagonal may make both halves flatter; flat parts are then cut off it in turn. Where
+// the operands meet at a corner but lie a tolerance or two apart there, a loop may come back past a corner it left,
+// within that distance of it: it is cut between the two corners, and the short side that leaves is welded.
 #include "geometry/planar.h"
 #include "model/surgery.h"
 #include "operations/boolean/boolean_algorithm.h"
@@ -395,17 +397,20 @@ bool pointsInside(Vector2d in, Vector2d out, Vector2d direction) {
     return cross(in, out) > 0 ? toLeftOfIn && toLeftOfOut : toLeftOfIn || toLeftOfOut;
 }
 
+/// Whether the line from one corner of the loop to another leaves the first into the face.
+bool entersFaceAt(std::span<const Point2d> corners, std::size_t at, std::size_t to) {
+    const std::size_t count = corners.size();
+    const Point2d &before = corners[(at + count - 1) % count], &after = corners[(at + 1) % count];
+    return pointsInside(corners[at] - before, after - corners[at], corners[to] - corners[at]);
+}
+
 /// Whether the diagonal between two corners of the loop runs inside the face, clear of its other sides and corners by
 /// more than the tolerance, and leaves no sliver along a side at its ends unless `mayLeaveSliver`. Corners that the
 /// loop passes twice are left alone.
 bool isClearDiagonal(std::span<Edge* const> sides, std::span<const Point2d> corners, std::size_t i, std::size_t j,
                      bool mayLeaveSliver = false) {
     const std::size_t count = sides.size();
-    const auto entersAt = [&](std::size_t at, std::size_t to) {
-        const Point2d &before = corners[(at + count - 1) % count], &after = corners[(at + 1) % count];
-        return pointsInside(corners[at] - before, after - corners[at], corners[to] - corners[at]);
-    };
-    if (!entersAt(i, j) || !entersAt(j, i)) return false;
+    if (!entersFaceAt(corners, i, j) || !entersFaceAt(corners, j, i)) return false;
     const Vertex *a = sides[i]->vertex(), *b = sides[j]->vertex();
     const Point2d &p = corners[i], &q = corners[j];
     // Else a half would be a sliver along the side that leaves this corner or comes to it.
@@ -731,6 +736,25 @@ bool weldSideOfCrossingFace(Face* face, TopologyChangeCallback* callback) {
     return weldOneOf(std::move(sides), callback);
 }
 
+/// Two corners of the loop, neither the same nor neighbours, that lie no farther apart than a side that can be welded,
+/// the line between them running into the face at both: where the operands meet at a corner, a tolerance or two apart,
+/// the loop comes back past a corner it has left, and the face crosses itself there. The sides that start at them.
+std::optional<std::pair<Edge*, Edge*>> pinchOf(const Face* face) {
+    const std::optional<FlatLoop> loop = searchableLoopOf(face);
+    if (!loop) return std::nullopt;
+    const std::vector<Edge*>& sides = loop->sides;
+    const std::size_t count = sides.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        for (std::size_t j = i + 2; j < count - (i == 0 ? 1 : 0); ++j) {
+            const Vertex *a = sides[i]->vertex(), *b = sides[j]->vertex();
+            if (a != b && a->point().distSqrd(b->point()) <= sqr(kWeldableSide * gEpsAbs) &&
+                entersFaceAt(loop->corners, i, j) && entersFaceAt(loop->corners, j, i))
+                return std::pair(sides[i], sides[j]);
+        }
+    }
+    return std::nullopt;
+}
+
 /// What one walk round a loop finds to mend: the first fold that can go, the first spike on a seam, the first spike
 /// that can be closed, the first side too short to keep its neighbours apart, and whether any side could be welded
 /// away.
@@ -950,6 +974,32 @@ bool BooleanAlgorithm::dropFacesLyingOnOthers(Body& result) const {
         if (!face->edgeLoop()) result.deleteFace(face);
     result.deleteUnusedVerticesSurfacesCurves();
     result.modified();
+    return true;
+}
+
+/// Once the check has refused a face, a face that crosses itself where its loop comes back within a weldable side of a
+/// corner that it passed is cut between the two, and the short side that this leaves is welded as the clean-up welds
+/// one. Returns whether any was cut.
+bool BooleanAlgorithm::cutAtPinches(Body& result) const {
+    bool changed = false;
+    for (Face* face : facesOf(result)) {
+        if (face->isFlagOn(kFaceSetAside) || !face->edgeLoop() || face->edgeCount() < 4 ||
+            std::size_t(face->edgeCount()) > kMostCornersSearched || !face->isSelfIntersecting())
+            continue;
+        const std::optional<std::pair<Edge*, Edge*>> pinch = pinchOf(face);
+        if (!pinch) continue;
+        Face* const other = face->split(pinch->first, pinch->second, &result);
+        for (Face* half : {face, other}) {
+            for (Edge* side : loopOf(half))
+                if (side->isBridge() && faceAcross(side) != half) side->setBridgeFlag(kOff);
+            noteTidied(half);
+        }
+        if (callback_) callback_->faceCreatedFrom(face, other);
+        changed = true;
+    }
+    if (!changed) return false;
+    result.modified();
+    cutOffShortSides(result, CrossingFaces::kCut);
     return true;
 }
 

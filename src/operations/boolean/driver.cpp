@@ -179,7 +179,8 @@ void BooleanAlgorithm::mendRefusedResult(Body& result) const {
     } catch (ErrorCode code) {
         if (code != eUnsoundResultFace) throw;
         const bool dropped = dropFacesLyingOnOthers(result);
-        if (!splitWarpedLeavingSlivers(result) && !dropped) throw;
+        const bool split = splitWarpedLeavingSlivers(result);
+        if (!cutAtPinches(result) && !split && !dropped) throw;
         checkChangedFaces(result);
     }
 }

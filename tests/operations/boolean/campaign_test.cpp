@@ -699,6 +699,14 @@ TEST(NearContactCampaign, FlatPartsAreCutOffFacesWarpedAcrossTheirPlane) {
     expectRight(nudgedGridBoxes, {6735, 12392, 14468});
 }
 
+// Boxes that meet at a corner but lie a tolerance or two apart there: the loop of a face that both make came back past
+// a corner it had left, within that distance of it, and crossed itself (1040). Cut between the two corners, it leaves
+// a short side that is welded.
+TEST(NearContactCampaign, LoopsComingBackPastACornerAreCutThere) {
+    expectRight(nudgedGridBoxes, {1278, 8147, 57781});
+    expectRight(withoutBuckets(boxesSideBySide), {39377, 96124});
+}
+
 // Cases where a sliver of a face, bounded by intersection edges within the tolerance of each other, lay on faces of the
 // other operand that it meets flat, and also along the steep faces that draw their outline; no neighbour reached it.
 TEST(NearContactCampaign, SliversOnFlushFacesAreDecided) {
