@@ -118,6 +118,7 @@ private:
     bool dropFacesLyingOnOthers(Body& result) const;
     bool splitWarpedLeavingSlivers(Body& result) const;
     bool cutAtPinches(Body& result) const;
+    bool closeFoldsToLoneCorners(Body& result) const;
 
     // check_result.cpp
     void checkChangedFaces(Body& result) const;

@@ -26,7 +26,9 @@
 // one that leaves a thin triangle if no other can. Where the corners of a warped face lie within the tolerance of a
 // plane on both sides of it, no diagonal may make both halves flatter; flat parts are then cut off it in turn. Where
 // the operands meet at a corner but lie a tolerance or two apart there, a loop may come back past a corner it left,
-// within that distance of it: it is cut between the two corners, and the short side that leaves is welded.
+// within that distance of it: it is cut between the two corners, and the short side that leaves is welded. A fold
+// that runs out a few tolerances to a corner where only the faces across it meet is closed, and the corner welded
+// onto the fold's start.
 #include "geometry/planar.h"
 #include "model/surgery.h"
 #include "operations/boolean/boolean_algorithm.h"
@@ -755,6 +757,24 @@ std::optional<std::pair<Edge*, Edge*>> pinchOf(const Face* face) {
     return std::nullopt;
 }
 
+/// How long, in tolerances, a fold may be and still be closed where only the faces across it meet at its far corner:
+/// a corner of the other operand that lies a few tolerances from where the fold starts.
+constexpr double kMostFoldToLoneCorner = 2 * kWeldableSide;
+
+/// Whether the loop runs out along the half-edge and straight back, no farther than kMostFoldToLoneCorner, to a corner
+/// where no face but the two across the fold meets this one. Closing the fold would leave those two meeting on both
+/// sides of that corner, which can then be welded onto the start of the fold.
+bool isFoldToLoneCorner(const Edge* out) {
+    if (!isFold(out) || out->vector().lengthSqrd() > sqr(kMostFoldToLoneCorner * gEpsAbs)) return false;
+    const Edge* back = out->next();
+    const Face *face = out->face(), *across = faceAcross(out), *other = faceAcross(back);
+    if (!out->isManifold() || !back->isManifold() || across == face || other == face || across == other) return false;
+    if (!canFold(across, out->partner()) || !canFold(other, back->partner())) return false;
+    std::vector<Edge*> atCorner;
+    back->getAllEdgesStartingFromVertex(atCorner);
+    return atCorner.size() == 3;
+}
+
 /// What one walk round a loop finds to mend: the first fold that can go, the first spike on a seam, the first spike
 /// that can be closed, the first side too short to keep its neighbours apart, and whether any side could be welded
 /// away.
@@ -1000,6 +1020,27 @@ bool BooleanAlgorithm::cutAtPinches(Body& result) const {
     if (!changed) return false;
     result.modified();
     cutOffShortSides(result, CrossingFaces::kCut);
+    return true;
+}
+
+/// Once the check has refused a face, a fold a few tolerances long that runs to a corner where only the faces across
+/// it meet this one is closed, and that corner welded onto the start of the fold. Returns whether any was.
+bool BooleanAlgorithm::closeFoldsToLoneCorners(Body& result) const {
+    bool changed = false;
+    for (Face* face : facesOf(result)) {
+        if (face->isFlagOn(kFaceSetAside) || !face->edgeLoop()) continue;
+        Edge* const out = firstOf(loopOf(face), isFoldToLoneCorner);
+        if (!out) continue;
+        Edge* const toCorner = out->next()->partner();
+        closeFoldOf(out);
+        weldEnds(toCorner, callback_);
+        changed = true;
+    }
+    if (!changed) return false;
+    for (Face* face : deletable(facesOf(result)))
+        if (!face->edgeLoop()) result.deleteFace(face);
+    result.deleteUnusedVerticesSurfacesCurves();
+    result.modified();
     return true;
 }
 

@@ -180,7 +180,8 @@ void BooleanAlgorithm::mendRefusedResult(Body& result) const {
         if (code != eUnsoundResultFace) throw;
         const bool dropped = dropFacesLyingOnOthers(result);
         const bool split = splitWarpedLeavingSlivers(result);
-        if (!cutAtPinches(result) && !split && !dropped) throw;
+        const bool pinched = cutAtPinches(result);
+        if (!closeFoldsToLoneCorners(result) && !pinched && !split && !dropped) throw;
         checkChangedFaces(result);
     }
 }

@@ -707,6 +707,12 @@ TEST(NearContactCampaign, LoopsComingBackPastACornerAreCutThere) {
     expectRight(withoutBuckets(boxesSideBySide), {39377, 96124});
 }
 
+// Slanted faces where a corner of one operand lay two to three tolerances from a corner of the other: a loop ran out to
+// it and straight back, and the check found the face crossing itself there (1040). The clean-up keeps such a fold
+// where only the two faces across it meet at its far corner, since closing it would leave them meeting on both sides
+// of that corner; welded onto the fold's start, the corner goes, and nothing else moves.
+TEST(NearContactCampaign, FoldsToACornerOfNoOtherFaceAreClosed) { expectRight(slantedFaces, {49503, 69254, 83418}); }
+
 // Cases where a sliver of a face, bounded by intersection edges within the tolerance of each other, lay on faces of the
 // other operand that it meets flat, and also along the steep faces that draw their outline; no neighbour reached it.
 TEST(NearContactCampaign, SliversOnFlushFacesAreDecided) {
