@@ -119,6 +119,7 @@ private:
     bool splitWarpedLeavingSlivers(Body& result) const;
     bool cutAtPinches(Body& result) const;
     bool closeFoldsToLoneCorners(Body& result) const;
+    bool joinTrianglesInNotches(Body& result) const;
 
     // check_result.cpp
     void checkChangedFaces(Body& result) const;

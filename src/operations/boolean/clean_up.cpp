@@ -28,7 +28,8 @@
 // the operands meet at a corner but lie a tolerance or two apart there, a loop may come back past a corner it left,
 // within that distance of it: it is cut between the two corners, and the short side that leaves is welded. A fold
 // that runs out a few tolerances to a corner where only the faces across it meet is closed, and the corner welded
-// onto the fold's start.
+// onto the fold's start. A triangle that fills a notch or a hole of another face, on its corners and facing the same
+// way, is taken into that face.
 #include "geometry/planar.h"
 #include "model/surgery.h"
 #include "operations/boolean/boolean_algorithm.h"
@@ -673,10 +674,16 @@ bool weldOneOf(std::vector<Edge*> sides, TopologyChangeCallback* callback) {
     });
 }
 
+/// What lies in a notch that notchAround() finds.
+enum class InNotch {
+    kNothing,  ///< a triangle of no area or back to back with the other face: the two enclose nothing
+    kAnyPart,  ///< also a triangle facing the same way as the other face, which then covers it
+};
+
 /// Where a triangle lies in a notch of one other face: each of its sides lies against that face, whose loop runs back
-/// round the triangle's three corners in turn, and the triangle has no area or lies back to back with that face. The
-/// two enclose nothing. Returns the half-edge of that face that starts the run round the triangle, or null.
-Edge* notchAround(const Face* face) {
+/// round the triangle's three corners in turn, and the triangle is as `kind` says. Returns the half-edge of that face
+/// that starts the run round the triangle, or null.
+Edge* notchAround(const Face* face, InNotch kind = InNotch::kNothing) {
     if (!isTriangle(face)) return nullptr;
     Edge* const sides[] = {face->edgeLoop(), face->edgeLoop()->next(), face->edgeLoop()->prev()};
     if (!std::ranges::all_of(sides, [](const Edge* side) { return side->isManifold() && !side->isBridge(); }))
@@ -685,7 +692,7 @@ Edge* notchAround(const Face* face) {
     // The other face keeps three sides at least.
     if (other == face || faceAcross(sides[1]) != other || faceAcross(sides[2]) != other || other->edgeCount() < 6)
         return nullptr;
-    if (face->area() > gEpsAbsSqrd && !areFoldedTogether(face, other)) return nullptr;
+    if (kind == InNotch::kNothing && face->area() > gEpsAbsSqrd && !areFoldedTogether(face, other)) return nullptr;
     for (std::size_t k = 0; k < 3; ++k) {
         Edge *first = sides[(k + 2) % 3]->partner(), *second = sides[(k + 1) % 3]->partner();
         if (first->next() == second && second->next() == sides[k]->partner()) return first;
@@ -1041,6 +1048,28 @@ bool BooleanAlgorithm::closeFoldsToLoneCorners(Body& result) const {
         if (!face->edgeLoop()) result.deleteFace(face);
     result.deleteUnusedVerticesSurfacesCurves();
     result.modified();
+    return true;
+}
+
+/// Once the check has refused a face, a triangle that lies in a notch or a hole of another face, on three of its
+/// corners, goes with the run round it: where the two face the same way, the other face then covers it, as where a
+/// triangle fills a hole a tolerance or two across. Returns whether any went.
+bool BooleanAlgorithm::joinTrianglesInNotches(Body& result) const {
+    bool changed = false;
+    for (Face* face : facesOf(result)) {
+        if (face->isFlagOn(kFaceSetAside) || !face->edgeLoop()) continue;
+        if (Edge* run = notchAround(face, InNotch::kAnyPart)) {
+            dropNotch(face, run, callback_);
+            changed = true;
+        }
+    }
+    if (!changed) return false;
+    for (Face* face : deletable(facesOf(result)))
+        if (!face->edgeLoop()) result.deleteFace(face);
+    result.deleteUnusedVerticesSurfacesCurves();
+    result.modified();
+    // A hole that a triangle filled leaves a bridge to nothing, a fold that the clean-up closes.
+    cutOffShortSides(result, CrossingFaces::kCut);
     return true;
 }
 

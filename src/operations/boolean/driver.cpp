@@ -181,7 +181,8 @@ void BooleanAlgorithm::mendRefusedResult(Body& result) const {
         const bool dropped = dropFacesLyingOnOthers(result);
         const bool split = splitWarpedLeavingSlivers(result);
         const bool pinched = cutAtPinches(result);
-        if (!closeFoldsToLoneCorners(result) && !pinched && !split && !dropped) throw;
+        const bool closed = closeFoldsToLoneCorners(result);
+        if (!joinTrianglesInNotches(result) && !closed && !pinched && !split && !dropped) throw;
         checkChangedFaces(result);
     }
 }

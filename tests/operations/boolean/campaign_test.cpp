@@ -766,6 +766,13 @@ TEST(NearContactCampaign, TriangleInANotchOfAnotherFaceGoes) {
     expectRight(withoutBuckets(ballOnSlab), {1202, 2993, 5360});
 }
 
+// A ball sunk into a slab by a tolerance or less, where the slab's top kept a hole a tolerance or two across about the
+// ball's lowest corner, filled by a triangle on the hole's three corners: the hole's sides came within the tolerance of
+// each other (1040). The triangle faces the same way as the top, which then covers it.
+TEST(NearContactCampaign, TrianglesFillingAHoleJoinTheFaceAroundThem) {
+    expectRight(withoutBuckets(ballOnSlab), {2209, 3696, 12961});
+}
+
 // A hole that shrank to a slit within the tolerance, as where a ball sunk into a slab by less than that meets it along
 // its lowest edge, or a bridge to a hole that shrank to one corner, left a fold of no width in the loop of its face
 // that came within the tolerance of the rest of the loop: the face crossed itself.
