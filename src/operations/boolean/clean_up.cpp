@@ -1074,13 +1074,19 @@ bool BooleanAlgorithm::joinTrianglesInNotches(Body& result) const {
 }
 
 /// Once the check has refused a face, a face still warped is cut along the flattest diagonals, even those that leave a
-/// sliver beside a side, which the clean-up does not draw; and where none makes it flatter, flat parts are cut off it.
-/// Returns whether any was cut.
+/// sliver beside a side, which the clean-up does not draw. Returns whether any was cut.
 bool BooleanAlgorithm::splitWarpedLeavingSlivers(Body& result) const {
     bool changed = false;
     for (Face* face : facesOf(result))
         if (face->isFlagOff(kFaceSetAside) && face->edgeLoop() && !face->isPlanar())
             changed |= splitWarped(face, result, callback_, true);
+    if (changed) result.modified();
+    return changed;
+}
+
+/// Once the check has refused a face that no diagonal made flatter, flat parts are cut off it. Returns whether any was.
+bool BooleanAlgorithm::cutFlatPartsOffWarped(Body& result) const {
+    bool changed = false;
     for (Face* face : facesOf(result))
         if (face->isFlagOff(kFaceSetAside) && face->edgeLoop() && mayBeWarped(face))
             changed |= cutOffFlatParts(face, result, callback_);
