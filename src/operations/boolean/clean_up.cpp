@@ -540,7 +540,8 @@ bool splitWarped(Face* warped, Body& result, TopologyChangeCallback* callback, b
         [mayLeaveSliver](const Face* face) { return flattestCut(face, mayLeaveSliver); });
 }
 
-/// Whether the face is warped, or so nearly that measured from another corner it may be.
+/// Whether the face is warped against its plane, or so nearly that the plane fitted to its corners afresh, as the
+/// check of the result may fit it from another corner, may leave one beyond the tolerance.
 bool mayBeWarped(const Face* face) {
     const double most = kMostWarpOfFlatPart * gEpsAbs;
     const auto forEachCorner = [face](auto visit) {
