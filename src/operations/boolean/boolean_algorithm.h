@@ -118,6 +118,10 @@ private:
     void cutOffShortSides(Body& result, CrossingFaces crossing) const;
     bool dropFacesLyingOnOthers(Body& result) const;
     bool splitWarpedLeavingSlivers(Body& result) const;
+    bool cutFlatPartsOffWarped(Body& result) const;
+    bool cutAtPinches(Body& result) const;
+    bool closeFoldsToLoneCorners(Body& result) const;
+    bool joinTrianglesInNotches(Body& result) const;
 
     // check_result.cpp
     void checkChangedFaces(Body& result) const;

@@ -23,7 +23,13 @@
 // plane fitted to them all may tilt too far. It is cut along diagonals into flat faces. So is a flat face where the
 // corners of both operands lie a few tolerances apart, each a little off the other's sides: two sides that are not
 // neighbours come within the tolerance of each other though none is short enough to weld, and a diagonal parts them,
-// one that leaves a thin triangle if no other can.
+// one that leaves a thin triangle if no other can. Where the corners of a warped face lie within the tolerance of a
+// plane on both sides of it, no diagonal may make both halves flatter; flat parts are then cut off it in turn. Where
+// the operands meet at a corner but lie a tolerance or two apart there, a loop may come back past a corner it left,
+// within that distance of it: it is cut between the two corners, and the short side that leaves is welded. A fold
+// that runs out a few tolerances to a corner where only the faces across it meet is closed, and the corner welded
+// onto the fold's start. A triangle that fills a notch or a hole of another face, on its corners and facing the same
+// way, is taken into that face.
 #include "geometry/planar.h"
 #include "model/surgery.h"
 #include "operations/boolean/boolean_algorithm.h"
@@ -394,17 +400,20 @@ bool pointsInside(Vector2d in, Vector2d out, Vector2d direction) {
     return cross(in, out) > 0 ? toLeftOfIn && toLeftOfOut : toLeftOfIn || toLeftOfOut;
 }
 
+/// Whether the line from one corner of the loop to another leaves the first into the face.
+bool entersFaceAt(std::span<const Point2d> corners, std::size_t at, std::size_t to) {
+    const std::size_t count = corners.size();
+    const Point2d &before = corners[(at + count - 1) % count], &after = corners[(at + 1) % count];
+    return pointsInside(corners[at] - before, after - corners[at], corners[to] - corners[at]);
+}
+
 /// Whether the diagonal between two corners of the loop runs inside the face, clear of its other sides and corners by
 /// more than the tolerance, and leaves no sliver along a side at its ends unless `mayLeaveSliver`. Corners that the
 /// loop passes twice are left alone.
 bool isClearDiagonal(std::span<Edge* const> sides, std::span<const Point2d> corners, std::size_t i, std::size_t j,
                      bool mayLeaveSliver = false) {
     const std::size_t count = sides.size();
-    const auto entersAt = [&](std::size_t at, std::size_t to) {
-        const Point2d &before = corners[(at + count - 1) % count], &after = corners[(at + 1) % count];
-        return pointsInside(corners[at] - before, after - corners[at], corners[to] - corners[at]);
-    };
-    if (!entersAt(i, j) || !entersAt(j, i)) return false;
+    if (!entersFaceAt(corners, i, j) || !entersFaceAt(corners, j, i)) return false;
     const Vertex *a = sides[i]->vertex(), *b = sides[j]->vertex();
     const Point2d &p = corners[i], &q = corners[j];
     // Else a half would be a sliver along the side that leaves this corner or comes to it.
@@ -421,6 +430,10 @@ bool isClearDiagonal(std::span<Edge* const> sides, std::span<const Point2d> corn
     }
     return true;
 }
+
+/// How far, in tolerances, the corners of a part cut off a warped face may lie from the plane fitted to them: short of
+/// the tolerance, so that the part stays flat measured from any of its corners.
+constexpr double kMostWarpOfFlatPart = 0.9;
 
 /// A search of every diagonal of a face of more corners would cost more than the Boolean.
 constexpr std::size_t kMostCornersSearched = 128;
@@ -489,12 +502,58 @@ bool cutAlongDiagonals(Face* first, Body& result, TopologyChangeCallback* callba
     return changed;
 }
 
+/// The diagonal that cuts off the largest flat part of the warped face, of the most corners, leaving the rest as flat
+/// as can be; one that leaves a sliver too. Where corners lie within the tolerance of a plane on both sides of it, a
+/// plane fitted to any part that holds corners of both sides may tilt as far as one fitted to the whole, so that no cut
+/// makes both halves flatter; but a part that holds corners of one side only, a triangle at least, is flat.
+std::optional<std::pair<Edge*, Edge*>> largestFlatPartCut(const Face* face) {
+    const std::optional<FlatLoop> loop = searchableLoopOf(face);
+    if (!loop) return std::nullopt;
+    const std::vector<Edge*>& sides = loop->sides;
+    const std::vector<Point2d>& corners = loop->corners;
+    const std::size_t count = sides.size();
+    std::size_t most = 0;
+    double flattestRest = kMaxReal;
+    std::optional<std::pair<Edge*, Edge*>> cut;
+    for (std::size_t i = 0; i < count; ++i) {
+        for (std::size_t j = i + 2; j < count - (i == 0 ? 1 : 0); ++j) {
+            for (const auto& [from, to] : {std::pair(i, j), std::pair(j, i)}) {
+                const std::size_t size = (to + count - from) % count + 1;
+                if (size < most || warpOf(sides, from, to) > kMostWarpOfFlatPart * gEpsAbs) continue;
+                const double rest = warpOf(sides, to, from);
+                if ((size > most || rest < flattestRest) && isClearDiagonal(sides, corners, i, j, true)) {
+                    most = size;
+                    flattestRest = rest;
+                    cut = {sides[i], sides[j]};
+                }
+            }
+        }
+    }
+    return cut;
+}
+
 /// Cuts the warped face into flat ones, each time along the diagonal that leaves the flattest halves. A part that no
 /// diagonal makes flatter stays warped.
 bool splitWarped(Face* warped, Body& result, TopologyChangeCallback* callback, bool mayLeaveSliver = false) {
     return cutAlongDiagonals(
         warped, result, callback, std::numeric_limits<int>::max(), [](const Face* face) { return !face->isPlanar(); },
         [mayLeaveSliver](const Face* face) { return flattestCut(face, mayLeaveSliver); });
+}
+
+/// Whether the face is warped against its plane, or so nearly that the plane fitted to its corners afresh, as the
+/// check of the result may fit it from another corner, may leave one beyond the tolerance.
+bool mayBeWarped(const Face* face) {
+    const double most = kMostWarpOfFlatPart * gEpsAbs;
+    const auto forEachCorner = [face](auto visit) {
+        for (const Edge* side : loopOf(face)) visit(side->point());
+    };
+    return !face->isPlanar(most) && (!face->isPlanar() || warpOfCorners(forEachCorner) > most);
+}
+
+/// Cuts flat parts off the warped face, each time the largest, until what is left is flat or no diagonal cuts one off.
+bool cutOffFlatParts(Face* warped, Body& result, TopologyChangeCallback* callback) {
+    return cutAlongDiagonals(warped, result, callback, std::numeric_limits<int>::max(), mayBeWarped,
+                             largestFlatPartCut);
 }
 
 /// The first two sides of the loop, apart and not neighbours, that cross or come within the tolerance of each other
@@ -616,10 +675,16 @@ bool weldOneOf(std::vector<Edge*> sides, TopologyChangeCallback* callback) {
     });
 }
 
+/// What lies in a notch that notchAround() finds.
+enum class InNotch {
+    kNothing,  ///< a triangle of no area or back to back with the other face: the two enclose nothing
+    kAnyPart,  ///< also a triangle facing the same way as the other face, which then covers it
+};
+
 /// Where a triangle lies in a notch of one other face: each of its sides lies against that face, whose loop runs back
-/// round the triangle's three corners in turn, and the triangle has no area or lies back to back with that face. The
-/// two enclose nothing. Returns the half-edge of that face that starts the run round the triangle, or null.
-Edge* notchAround(const Face* face) {
+/// round the triangle's three corners in turn, and the triangle is as `kind` says. Returns the half-edge of that face
+/// that starts the run round the triangle, or null.
+Edge* notchAround(const Face* face, InNotch kind = InNotch::kNothing) {
     if (!isTriangle(face)) return nullptr;
     Edge* const sides[] = {face->edgeLoop(), face->edgeLoop()->next(), face->edgeLoop()->prev()};
     if (!std::ranges::all_of(sides, [](const Edge* side) { return side->isManifold() && !side->isBridge(); }))
@@ -628,7 +693,7 @@ Edge* notchAround(const Face* face) {
     // The other face keeps three sides at least.
     if (other == face || faceAcross(sides[1]) != other || faceAcross(sides[2]) != other || other->edgeCount() < 6)
         return nullptr;
-    if (face->area() > gEpsAbsSqrd && !areFoldedTogether(face, other)) return nullptr;
+    if (kind == InNotch::kNothing && face->area() > gEpsAbsSqrd && !areFoldedTogether(face, other)) return nullptr;
     for (std::size_t k = 0; k < 3; ++k) {
         Edge *first = sides[(k + 2) % 3]->partner(), *second = sides[(k + 1) % 3]->partner();
         if (first->next() == second && second->next() == sides[k]->partner()) return first;
@@ -679,6 +744,43 @@ bool weldSideOfCrossingFace(Face* face, TopologyChangeCallback* callback) {
     for (Edge* side : loopOf(face))
         if (isWeldable(side)) sides.push_back(side);
     return weldOneOf(std::move(sides), callback);
+}
+
+/// Two corners of the loop, neither the same nor neighbours, that lie no farther apart than a side that can be welded,
+/// the line between them running into the face at both: where the operands meet at a corner, a tolerance or two apart,
+/// the loop comes back past a corner it has left, and the face crosses itself there. The sides that start at them.
+std::optional<std::pair<Edge*, Edge*>> pinchOf(const Face* face) {
+    const std::optional<FlatLoop> loop = searchableLoopOf(face);
+    if (!loop) return std::nullopt;
+    const std::vector<Edge*>& sides = loop->sides;
+    const std::size_t count = sides.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        for (std::size_t j = i + 2; j < count - (i == 0 ? 1 : 0); ++j) {
+            const Vertex *a = sides[i]->vertex(), *b = sides[j]->vertex();
+            if (a != b && a->point().distSqrd(b->point()) <= sqr(kWeldableSide * gEpsAbs) &&
+                entersFaceAt(loop->corners, i, j) && entersFaceAt(loop->corners, j, i))
+                return std::pair(sides[i], sides[j]);
+        }
+    }
+    return std::nullopt;
+}
+
+/// How long, in tolerances, a fold may be and still be closed where only the faces across it meet at its far corner:
+/// a corner of the other operand that lies a few tolerances from where the fold starts.
+constexpr double kMostFoldToLoneCorner = 2 * kWeldableSide;
+
+/// Whether the loop runs out along the half-edge and straight back, no farther than kMostFoldToLoneCorner, to a corner
+/// where no face but the two across the fold meets this one. Closing the fold would leave those two meeting on both
+/// sides of that corner, which can then be welded onto the start of the fold.
+bool isFoldToLoneCorner(const Edge* out) {
+    if (!isFold(out) || out->vector().lengthSqrd() > sqr(kMostFoldToLoneCorner * gEpsAbs)) return false;
+    const Edge* back = out->next();
+    const Face *face = out->face(), *across = faceAcross(out), *other = faceAcross(back);
+    if (!out->isManifold() || !back->isManifold() || across == face || other == face || across == other) return false;
+    if (!canFold(across, out->partner()) || !canFold(other, back->partner())) return false;
+    std::vector<Edge*> atCorner;
+    back->getAllEdgesStartingFromVertex(atCorner);
+    return atCorner.size() == 3;
 }
 
 /// What one walk round a loop finds to mend: the first fold that can go, the first spike on a seam, the first spike
@@ -903,6 +1005,75 @@ bool BooleanAlgorithm::dropFacesLyingOnOthers(Body& result) const {
     return true;
 }
 
+/// Once the check has refused a face, a face that crosses itself where its loop comes back within a weldable side of a
+/// corner that it passed is cut between the two, and the short side that this leaves is welded as the clean-up welds
+/// one. Returns whether any was cut.
+bool BooleanAlgorithm::cutAtPinches(Body& result) const {
+    bool changed = false;
+    for (Face* face : facesOf(result)) {
+        if (face->isFlagOn(kFaceSetAside) || !face->edgeLoop() || face->edgeCount() < 4 ||
+            std::size_t(face->edgeCount()) > kMostCornersSearched || !face->isSelfIntersecting())
+            continue;
+        const std::optional<std::pair<Edge*, Edge*>> pinch = pinchOf(face);
+        if (!pinch) continue;
+        Face* const other = face->split(pinch->first, pinch->second, &result);
+        for (Face* half : {face, other}) {
+            for (Edge* side : loopOf(half))
+                if (side->isBridge() && faceAcross(side) != half) side->setBridgeFlag(kOff);
+            noteTidied(half);
+        }
+        if (callback_) callback_->faceCreatedFrom(face, other);
+        changed = true;
+    }
+    if (!changed) return false;
+    result.modified();
+    cutOffShortSides(result, CrossingFaces::kCut);
+    return true;
+}
+
+/// Once the check has refused a face, a fold a few tolerances long that runs to a corner where only the faces across
+/// it meet this one is closed, and that corner welded onto the start of the fold. Returns whether any was.
+bool BooleanAlgorithm::closeFoldsToLoneCorners(Body& result) const {
+    bool changed = false;
+    for (Face* face : facesOf(result)) {
+        if (face->isFlagOn(kFaceSetAside) || !face->edgeLoop()) continue;
+        Edge* const out = firstOf(loopOf(face), isFoldToLoneCorner);
+        if (!out) continue;
+        Edge* const toCorner = out->next()->partner();
+        closeFoldOf(out);
+        weldEnds(toCorner, callback_);
+        changed = true;
+    }
+    if (!changed) return false;
+    for (Face* face : deletable(facesOf(result)))
+        if (!face->edgeLoop()) result.deleteFace(face);
+    result.deleteUnusedVerticesSurfacesCurves();
+    result.modified();
+    return true;
+}
+
+/// Once the check has refused a face, a triangle that lies in a notch or a hole of another face, on three of its
+/// corners, goes with the run round it: where the two face the same way, the other face then covers it, as where a
+/// triangle fills a hole a tolerance or two across. Returns whether any went.
+bool BooleanAlgorithm::joinTrianglesInNotches(Body& result) const {
+    bool changed = false;
+    for (Face* face : facesOf(result)) {
+        if (face->isFlagOn(kFaceSetAside) || !face->edgeLoop()) continue;
+        if (Edge* run = notchAround(face, InNotch::kAnyPart)) {
+            dropNotch(face, run, callback_);
+            changed = true;
+        }
+    }
+    if (!changed) return false;
+    for (Face* face : deletable(facesOf(result)))
+        if (!face->edgeLoop()) result.deleteFace(face);
+    result.deleteUnusedVerticesSurfacesCurves();
+    result.modified();
+    // A hole that a triangle filled leaves a bridge to nothing, a fold that the clean-up closes.
+    cutOffShortSides(result, CrossingFaces::kCut);
+    return true;
+}
+
 /// Once the check has refused a face, a face still warped is cut along the flattest diagonals, even those that leave a
 /// sliver beside a side, which the clean-up does not draw. Returns whether any was cut.
 bool BooleanAlgorithm::splitWarpedLeavingSlivers(Body& result) const {
@@ -910,6 +1081,16 @@ bool BooleanAlgorithm::splitWarpedLeavingSlivers(Body& result) const {
     for (Face* face : facesOf(result))
         if (face->isFlagOff(kFaceSetAside) && face->edgeLoop() && !face->isPlanar())
             changed |= splitWarped(face, result, callback_, true);
+    if (changed) result.modified();
+    return changed;
+}
+
+/// Once the check has refused a face that no diagonal made flatter, flat parts are cut off it. Returns whether any was.
+bool BooleanAlgorithm::cutFlatPartsOffWarped(Body& result) const {
+    bool changed = false;
+    for (Face* face : facesOf(result))
+        if (face->isFlagOff(kFaceSetAside) && face->edgeLoop() && mayBeWarped(face))
+            changed |= cutOffFlatParts(face, result, callback_);
     if (changed) result.modified();
     return changed;
 }

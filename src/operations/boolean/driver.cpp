@@ -171,17 +171,27 @@ void BooleanAlgorithm::complement(Body& a, const Body& b) {
     facesOfAToTurn_ = true;
 }
 
-/// The mends that search every changed face, made only once the check has refused one, each checked in turn.
+/// The mends that search every changed face, made only once the check has refused one, round by round, each round only
+/// if the check still refuses the result of the last.
 void BooleanAlgorithm::mendRefusedResult(Body& result) const {
+    const auto isAccepted = [&] {
+        try {
+            checkChangedFaces(result);
+            return true;
+        } catch (ErrorCode code) {
+            if (code != eUnsoundResultFace) throw;
+            return false;
+        }
+    };
     cutOffShortSides(result, CrossingFaces::kCut);
-    try {
-        checkChangedFaces(result);
-    } catch (ErrorCode code) {
-        if (code != eUnsoundResultFace) throw;
-        const bool dropped = dropFacesLyingOnOthers(result);
-        if (!splitWarpedLeavingSlivers(result) && !dropped) throw;
-        checkChangedFaces(result);
-    }
+    if (isAccepted()) return;
+    const bool dropped = dropFacesLyingOnOthers(result);
+    if ((splitWarpedLeavingSlivers(result) || dropped) && isAccepted()) return;
+    const bool cut = cutFlatPartsOffWarped(result);
+    const bool pinched = cutAtPinches(result);
+    const bool closed = closeFoldsToLoneCorners(result);
+    throwUnless(joinTrianglesInNotches(result) || closed || pinched || cut, eUnsoundResultFace);
+    checkChangedFaces(result);
 }
 
 Body BooleanAlgorithm::unite(Body& a, Body& b) {

@@ -709,6 +709,28 @@ TEST(NearContactCampaign, WarpedFacesAreCutThoughSliversRemain) {
     expectRight(slantedFaces, {7565});
 }
 
+// Faces of a wall whose corners, rounded to 1e-5 or so, lay within the tolerance of its plane on both sides of it: a
+// plane fitted to them tilted, and left some just beyond it (1040). No diagonal made both halves flatter, but parts cut
+// off that hold the corners of one side are flat.
+TEST(NearContactCampaign, FlatPartsAreCutOffFacesWarpedAcrossTheirPlane) {
+    expectRight(withoutBuckets(cutOpenings), {2427, 9504, 65886, 79181});
+    expectRight(nudgedGridBoxes, {6735, 12392, 14468});
+}
+
+// Boxes that meet at a corner but lie a tolerance or two apart there: the loop of a face that both make came back past
+// a corner it had left, within that distance of it, and crossed itself (1040). Cut between the two corners, it leaves
+// a short side that is welded.
+TEST(NearContactCampaign, LoopsComingBackPastACornerAreCutThere) {
+    expectRight(nudgedGridBoxes, {1278, 8147, 57781});
+    expectRight(withoutBuckets(boxesSideBySide), {39377, 96124});
+}
+
+// Slanted faces where a corner of one operand lay two to three tolerances from a corner of the other: a loop ran out to
+// it and straight back, and the check found the face crossing itself there (1040). The clean-up keeps such a fold
+// where only the two faces across it meet at its far corner, since closing it would leave them meeting on both sides
+// of that corner; welded onto the fold's start, the corner goes, and nothing else moves.
+TEST(NearContactCampaign, FoldsToACornerOfNoOtherFaceAreClosed) { expectRight(slantedFaces, {49503, 69254, 83418}); }
+
 // Cases where a sliver of a face, bounded by intersection edges within the tolerance of each other, lay on faces of the
 // other operand that it meets flat, and also along the steep faces that draw their outline; no neighbour reached it.
 TEST(NearContactCampaign, SliversOnFlushFacesAreDecided) {
@@ -787,6 +809,13 @@ TEST(NearContactCampaign, TinyTrianglesFoldedOntoANeighbourAreWelded) {
 // whose loop runs back round its corners: the two enclose nothing.
 TEST(NearContactCampaign, TriangleInANotchOfAnotherFaceGoes) {
     expectRight(withoutBuckets(ballOnSlab), {1202, 2993, 5360});
+}
+
+// A ball sunk into a slab by a tolerance or less, where the slab's top kept a hole a tolerance or two across about the
+// ball's lowest corner, filled by a triangle on the hole's three corners: the hole's sides came within the tolerance of
+// each other (1040). The triangle faces the same way as the top, which then covers it.
+TEST(NearContactCampaign, TrianglesFillingAHoleJoinTheFaceAroundThem) {
+    expectRight(withoutBuckets(ballOnSlab), {2209, 3696, 12961});
 }
 
 // A hole that shrank to a slit within the tolerance, as where a ball sunk into a slab by less than that meets it along
