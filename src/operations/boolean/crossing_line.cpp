@@ -136,9 +136,43 @@ Contact contactOf(const Face* face, const Plane& plane) {
 
 }  // namespace
 
-bool areFlush(const Face* a, const Face* b) {
+namespace {
+
+/// How far, in tolerances, the corners of a face may lie from the plane of a face beside one that it is flush with.
+constexpr double kMostFlushHeightBeside = 1.5;
+
+bool areStrictlyFlush(const Face* a, const Face* b) {
     return meetFlat(a->plane().normal, b->plane().normal) && (liesInPlaneOf(a, b) || liesInPlaneOf(b, a));
 }
+
+/// Whether the face lies within a little more than the tolerance of the other's plane, and is flush with a face that
+/// meets the other flat, not in parallel, across one of its old sides: two faces of one body that the tolerance lets
+/// stand at a tiny angle to each other, as where rounded coordinates tilt the faces left by earlier cuts. The face
+/// then lies on both, and the faces around it must draw its outline on the other as they do on its neighbour.
+bool isFlushBeside(const Face* face, const Face* other) {
+    const Plane& plane = other->plane();
+    if (firstOf(loopOf(face), [&](const Edge* edge) {
+            return std::abs(plane.dist(edge->point())) > kMostFlushHeightBeside * gEpsAbs;
+        }))
+        return false;
+    const auto isFlushNeighbour = [&](const Edge* partner) {
+        const Face* beside = partner->face();
+        const Vector3d& normal = beside->plane().normal;
+        return beside != other && beside != face && meetFlat(normal, plane.normal) &&
+               !normal.isParallelNorm(plane.normal) && areStrictlyFlush(face, beside);
+    };
+    return firstOf(loopOf(other), [&](const Edge* side) {
+               return !isOnIntersection(side) && std::ranges::any_of(partnersOf(side), isFlushNeighbour);
+           }) != nullptr;
+}
+
+bool areFlushBeside(const Face* a, const Face* b) {
+    return meetFlat(a->plane().normal, b->plane().normal) && (isFlushBeside(a, b) || isFlushBeside(b, a));
+}
+
+}  // namespace
+
+bool areFlush(const Face* a, const Face* b) { return areStrictlyFlush(a, b) || areFlushBeside(a, b); }
 
 bool setAdjustEpsAbsInFlatIntersections(bool adjust) { return std::exchange(gAdjustEpsAbsInFlatIntersections, adjust); }
 
@@ -162,6 +196,9 @@ public:
 private:
     int sideOf(const Edge* edge, double distance) const {
         if (std::abs(distance) <= gEpsAbs && (isOnLine(edge, distance) || isShared(edge->vertex()))) return 0;
+        if (std::abs(distance) <= kMostFlushHeightBeside * gEpsAbs && !meetFlat(own_.normal, other_.normal) &&
+            isCornerOfFaceFlushBeside(edge))
+            return 0;
         return distance > 0 ? 1 : -1;
     }
     int sideOf(const Edge* edge) const { return sideOf(edge, other_.dist(edge->point())); }
@@ -201,6 +238,14 @@ private:
     bool isCornerOfFlushFace(const Edge* edge) const {
         return std::ranges::any_of(edgesAround(edge), [this](const Edge* around) {
             return around->face() != face_ && areFlush(around->face(), otherFace_);
+        });
+    }
+
+    /// Where the face around the corner is flush with the other face only beside a neighbour of it, the corner may lie
+    /// a little beyond the tolerance of its plane, and is on it all the same.
+    bool isCornerOfFaceFlushBeside(const Edge* edge) const {
+        return std::ranges::any_of(edgesAround(edge), [this](const Edge* around) {
+            return around->face() != face_ && areFlushBeside(around->face(), otherFace_);
         });
     }
 
