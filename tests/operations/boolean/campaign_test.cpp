@@ -812,6 +812,14 @@ TEST(NearContactCampaign, NewEdgesEndingJustBeyondASideGoIntoItsCorner) {
     expectRight(withoutBuckets(cutOpenings), {35150});
 }
 
+// Walls whose faces, or the faces left by earlier cuts, stand at a sine near 1e-6 to each other, where an opening is
+// flush with one of them and lies a little over the tolerance off the other: its sides drew its outline on the first
+// face alone, and the piece there lay on the opening while its neighbour across their old edge lay outside it (1016),
+// or the sweep along the line of the opening and the second face took the parity out of range (1002).
+TEST(ImportedCoordinatesCampaign, OpeningsFlushWithFacesAtATinyAngle) {
+    expectRight(withoutBuckets(cutOpenings), {343, 1903, 2575, 2933, 3943, 2179, 4194});
+}
+
 // ---- Sections and interference
 
 TEST(SectionCampaign, AlongTheGrid) {
