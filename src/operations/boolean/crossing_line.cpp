@@ -161,9 +161,32 @@ bool isFlushBeside(const Face* face, const Face* other) {
         return beside != other && beside != face && meetFlat(normal, plane.normal) &&
                !normal.isParallelNorm(plane.normal) && areStrictlyFlush(face, beside);
     };
-    return firstOf(loopOf(other), [&](const Edge* side) {
-               return !isOnIntersection(side) && std::ranges::any_of(partnersOf(side), isFlushNeighbour);
-           }) != nullptr;
+    const auto liesWithinReachOf = [&](const Face* near) {
+        return !firstOf(loopOf(face), [&](const Edge* edge) {
+            return std::abs(near->plane().dist(edge->point())) > kMostFlushHeightBeside * gEpsAbs;
+        });
+    };
+    // Where the face reaches across a side of the other into a neighbour that goes on flat from it, the neighbour must
+    // take the face as well, or the outline drawn on the other face would end at their common side.
+    const auto reachesAcross = [&](const Edge* side) {
+        const Point3d& start = side->point();
+        const Vector3d along = (endPointOf(side) - start).normalize();
+        return firstOf(loopOf(face), [&](const Edge* edge) {
+                   return (along * (edge->point() - start)) % plane.normal < -gEpsAbs;
+               }) != nullptr;
+    };
+    const auto leavesBeyondReach = [&](const Edge* partner) {
+        const Face* beside = partner->face();
+        return beside != other && beside != face && meetFlat(beside->plane().normal, plane.normal) &&
+               !liesWithinReachOf(beside);
+    };
+    bool hasFlushNeighbour = false;
+    for (const Edge* side : loopOf(other)) {
+        if (isOnIntersection(side)) continue;
+        if (std::ranges::any_of(partnersOf(side), leavesBeyondReach) && reachesAcross(side)) return false;
+        hasFlushNeighbour = hasFlushNeighbour || std::ranges::any_of(partnersOf(side), isFlushNeighbour);
+    }
+    return hasFlushNeighbour;
 }
 
 bool areFlushBeside(const Face* a, const Face* b) {
