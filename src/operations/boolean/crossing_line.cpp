@@ -166,8 +166,11 @@ bool isFlushBeside(const Face* face, const Face* other) {
             return std::abs(near->plane().dist(edge->point())) > kMostFlushHeightBeside * gEpsAbs;
         });
     };
-    // Where the face reaches across a side of the other into a neighbour that goes on flat from it, the neighbour must
-    // take the face as well, or the outline drawn on the other face would end at their common side.
+    // Where the face reaches across a side of the other, the face beyond that side must carry its outline on: a
+    // neighbour that goes on flat from the other must take the face as well, and the side must lie on the face from end
+    // to end, so that a neighbour at an angle meets the face along it. Otherwise the outline drawn on the other face
+    // would end at their common side, or the neighbour would meet the face along a line a little off the side, with a
+    // sliver between them that lies outside the face while the other face beside it lies on it.
     const auto reachesAcross = [&](const Edge* side) {
         const Point3d& start = side->point();
         const Vector3d along = (endPointOf(side) - start).normalize();
@@ -180,10 +183,17 @@ bool isFlushBeside(const Face* face, const Face* other) {
         return beside != other && beside != face && meetFlat(beside->plane().normal, plane.normal) &&
                !liesWithinReachOf(beside);
     };
+    const auto liesOnFace = [&](const Point3d& point) {
+        return std::abs(face->plane().dist(point)) <= kMostFlushHeightBeside * gEpsAbs;
+    };
+    const auto carriesOutlineOn = [&](const Edge* side) {
+        return liesOnFace(side->point()) && liesOnFace(endPointOf(side)) &&
+               std::ranges::none_of(partnersOf(side), leavesBeyondReach);
+    };
     bool hasFlushNeighbour = false;
     for (const Edge* side : loopOf(other)) {
         if (isOnIntersection(side)) continue;
-        if (std::ranges::any_of(partnersOf(side), leavesBeyondReach) && reachesAcross(side)) return false;
+        if (reachesAcross(side) && !carriesOutlineOn(side)) return false;
         hasFlushNeighbour = hasFlushNeighbour || std::ranges::any_of(partnersOf(side), isFlushNeighbour);
     }
     return hasFlushNeighbour;
@@ -192,6 +202,10 @@ bool isFlushBeside(const Face* face, const Face* other) {
 bool areFlushBeside(const Face* a, const Face* b) {
     return meetFlat(a->plane().normal, b->plane().normal) && (isFlushBeside(a, b) || isFlushBeside(b, a));
 }
+
+/// Faces flush with each other only through a neighbour, whose corners may lie a little beyond the tolerance of the
+/// other's plane. Of faces strictly flush, the corners within the tolerance alone are on the other's plane.
+bool areFlushOnlyBeside(const Face* a, const Face* b) { return !areStrictlyFlush(a, b) && areFlushBeside(a, b); }
 
 }  // namespace
 
@@ -268,7 +282,7 @@ private:
     /// a little beyond the tolerance of its plane, and is on it all the same.
     bool isCornerOfFaceFlushBeside(const Edge* edge) const {
         return std::ranges::any_of(edgesAround(edge), [this](const Edge* around) {
-            return around->face() != face_ && areFlushBeside(around->face(), otherFace_);
+            return around->face() != face_ && areFlushOnlyBeside(around->face(), otherFace_);
         });
     }
 
