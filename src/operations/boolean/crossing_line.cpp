@@ -145,32 +145,41 @@ bool areStrictlyFlush(const Face* a, const Face* b) {
     return meetFlat(a->plane().normal, b->plane().normal) && (liesInPlaneOf(a, b) || liesInPlaneOf(b, a));
 }
 
+/// Whether every corner of the face lies within a little more than the tolerance of the plane.
+bool liesWithinReachOf(const Face* face, const Plane& plane) {
+    return !firstOf(loopOf(face), [&](const Edge* edge) {
+        return std::abs(plane.dist(edge->point())) > kMostFlushHeightBeside * gEpsAbs;
+    });
+}
+
+/// Whether a neighbour across an old side of the other face meets it flat, not in parallel, and is strictly flush with
+/// the face.
+bool hasNeighbourFlushWith(const Face* other, const Face* face) {
+    const Vector3d& normal = other->plane().normal;
+    const auto isFlushNeighbour = [&](const Edge* partner) {
+        const Face* beside = partner->face();
+        const Vector3d& besideNormal = beside->plane().normal;
+        return beside != other && beside != face && meetFlat(besideNormal, normal) &&
+               !besideNormal.isParallelNorm(normal) && areStrictlyFlush(face, beside);
+    };
+    return firstOf(loopOf(other), [&](const Edge* side) {
+               return !isOnIntersection(side) && std::ranges::any_of(partnersOf(side), isFlushNeighbour);
+           }) != nullptr;
+}
+
 /// Whether the face lies within a little more than the tolerance of the other's plane, and is flush with a face that
 /// meets the other flat, not in parallel, across one of its old sides: two faces of one body that the tolerance lets
 /// stand at a tiny angle to each other, as where rounded coordinates tilt the faces left by earlier cuts. The face
 /// then lies on both, and the faces around it must draw its outline on the other as they do on its neighbour.
 bool isFlushBeside(const Face* face, const Face* other) {
     const Plane& plane = other->plane();
-    if (firstOf(loopOf(face), [&](const Edge* edge) {
-            return std::abs(plane.dist(edge->point())) > kMostFlushHeightBeside * gEpsAbs;
-        }))
-        return false;
-    const auto isFlushNeighbour = [&](const Edge* partner) {
-        const Face* beside = partner->face();
-        const Vector3d& normal = beside->plane().normal;
-        return beside != other && beside != face && meetFlat(normal, plane.normal) &&
-               !normal.isParallelNorm(plane.normal) && areStrictlyFlush(face, beside);
-    };
-    const auto liesWithinReachOf = [&](const Face* near) {
-        return !firstOf(loopOf(face), [&](const Edge* edge) {
-            return std::abs(near->plane().dist(edge->point())) > kMostFlushHeightBeside * gEpsAbs;
-        });
-    };
-    // Where the face reaches across a side of the other, the face beyond that side must carry its outline on: a
-    // neighbour that goes on flat from the other must take the face as well, and the side must lie on the face from end
-    // to end, so that a neighbour at an angle meets the face along it. Otherwise the outline drawn on the other face
-    // would end at their common side, or the neighbour would meet the face along a line a little off the side, with a
-    // sliver between them that lies outside the face while the other face beside it lies on it.
+    if (!liesWithinReachOf(face, plane) || !hasNeighbourFlushWith(other, face)) return false;
+    // Where the face reaches across a side of the other, the faces beyond that side must carry its outline on. A
+    // neighbour that goes on flat from the other must take the face too, strictly flush with it or flush beside a
+    // neighbour of its own; else the outline drawn on the other face would end at their common side. A neighbour at
+    // an angle must meet the face along the side, which must then lie on the face from end to end; else it would meet
+    // the face along a line a little off the side, and the sliver between them would lie outside the face while the
+    // other face beside it lies on it.
     const auto reachesAcross = [&](const Edge* side) {
         const Point3d& start = side->point();
         const Vector3d along = (endPointOf(side) - start).normalize();
@@ -178,25 +187,25 @@ bool isFlushBeside(const Face* face, const Face* other) {
                    return (along * (edge->point() - start)) % plane.normal < -gEpsAbs;
                }) != nullptr;
     };
-    const auto leavesBeyondReach = [&](const Edge* partner) {
-        const Face* beside = partner->face();
-        return beside != other && beside != face && meetFlat(beside->plane().normal, plane.normal) &&
-               !liesWithinReachOf(beside);
+    const auto takesFace = [&](const Face* beside) {
+        return liesWithinReachOf(face, beside->plane()) &&
+               (areStrictlyFlush(face, beside) || hasNeighbourFlushWith(beside, face));
     };
     const auto liesOnFace = [&](const Point3d& point) {
         return std::abs(face->plane().dist(point)) <= kMostFlushHeightBeside * gEpsAbs;
     };
     const auto carriesOutlineOn = [&](const Edge* side) {
-        return liesOnFace(side->point()) && liesOnFace(endPointOf(side)) &&
-               std::ranges::none_of(partnersOf(side), leavesBeyondReach);
+        return std::ranges::all_of(partnersOf(side), [&](const Edge* partner) {
+            const Face* beside = partner->face();
+            if (beside == other || beside == face) return true;
+            return meetFlat(beside->plane().normal, plane.normal)
+                       ? takesFace(beside)
+                       : liesOnFace(side->point()) && liesOnFace(endPointOf(side));
+        });
     };
-    bool hasFlushNeighbour = false;
-    for (const Edge* side : loopOf(other)) {
-        if (isOnIntersection(side)) continue;
-        if (reachesAcross(side) && !carriesOutlineOn(side)) return false;
-        hasFlushNeighbour = hasFlushNeighbour || std::ranges::any_of(partnersOf(side), isFlushNeighbour);
-    }
-    return hasFlushNeighbour;
+    return !firstOf(loopOf(other), [&](const Edge* side) {
+        return !isOnIntersection(side) && reachesAcross(side) && !carriesOutlineOn(side);
+    });
 }
 
 bool areFlushBeside(const Face* a, const Face* b) {
@@ -204,8 +213,11 @@ bool areFlushBeside(const Face* a, const Face* b) {
 }
 
 /// Faces flush with each other only through a neighbour, whose corners may lie a little beyond the tolerance of the
-/// other's plane. Of faces strictly flush, the corners within the tolerance alone are on the other's plane.
-bool areFlushOnlyBeside(const Face* a, const Face* b) { return !areStrictlyFlush(a, b) && areFlushBeside(a, b); }
+/// other's plane. Of faces strictly flush, the corners within the tolerance alone are on the other's plane; and a face
+/// warped a little over the tolerance is not flush beside itself.
+bool areFlushOnlyBeside(const Face* a, const Face* b) {
+    return a != b && !areStrictlyFlush(a, b) && areFlushBeside(a, b);
+}
 
 }  // namespace
 

@@ -815,12 +815,13 @@ TEST(NearContactCampaign, NewEdgesEndingJustBeyondASideGoIntoItsCorner) {
 // Walls whose faces, or the faces left by earlier cuts, stand at a sine near 1e-6 to each other, where an opening is
 // flush with one of them and lies a little over the tolerance off the other: its sides drew its outline on the first
 // face alone, and the piece there lay on the opening while its neighbour across their old edge lay outside it (1016),
-// or the sweep along the line of the opening and the second face took the parity out of range (1002). In the second
-// row the opening reaches across a side of that face whose ends lie farther off the opening, or its corners lie a
-// little beyond the tolerance of a face that it is strictly flush with: taken as flush there, the top of the wall met
-// the opening a little off their common edge, and the sliver between them lay outside it.
+// or the sweep along the line of the opening and the second face took the parity out of range (1002). The second row
+// was right before and must stay so where the opening is not flush beside the face: it reaches across a side of the
+// face whose ends lie farther off the opening, and the top of the wall met the opening a little off their common edge,
+// leaving a sliver outside it; or it reaches into a face going on flat that is flush with it only through no
+// neighbour; or its corners lie a little beyond the tolerance of a face that it is strictly flush with.
 TEST(ImportedCoordinatesCampaign, OpeningsFlushWithFacesAtATinyAngle) {
-    expectRight(withoutBuckets(cutOpenings), {3943, 6502, 6720, 7183, 10022});
+    expectRight(withoutBuckets(cutOpenings), {343, 2575, 3943, 6502, 7183, 8130, 11773});
     expectRight(withoutBuckets(cutOpenings), {23919, 31875, 34003, 85443});
 }
 
