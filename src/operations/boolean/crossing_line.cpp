@@ -213,11 +213,8 @@ bool areFlushBeside(const Face* a, const Face* b) {
 }
 
 /// Faces flush with each other only through a neighbour, whose corners may lie a little beyond the tolerance of the
-/// other's plane. Of faces strictly flush, the corners within the tolerance alone are on the other's plane; and a face
-/// warped a little over the tolerance is not flush beside itself.
-bool areFlushOnlyBeside(const Face* a, const Face* b) {
-    return a != b && !areStrictlyFlush(a, b) && areFlushBeside(a, b);
-}
+/// other's plane. Of faces strictly flush, the corners within the tolerance alone are on the other's plane.
+bool areFlushOnlyBeside(const Face* a, const Face* b) { return !areStrictlyFlush(a, b) && areFlushBeside(a, b); }
 
 }  // namespace
 
@@ -290,11 +287,13 @@ private:
         });
     }
 
-    /// Where the face around the corner is flush with the other face only beside a neighbour of it, the corner may lie
-    /// a little beyond the tolerance of its plane, and is on it all the same.
+    /// Where a face of this operand around the corner is flush with the other face only beside a neighbour of it, the
+    /// corner may lie a little beyond the tolerance of its plane, and is on it all the same. A corner shared with the
+    /// other operand has faces of both around it; two faces of one body tell nothing of this.
     bool isCornerOfFaceFlushBeside(const Edge* edge) const {
         return std::ranges::any_of(edgesAround(edge), [this](const Edge* around) {
-            return around->face() != face_ && areFlushOnlyBeside(around->face(), otherFace_);
+            return around->face() != face_ && operandOf(around->face()) == operandOf(face_) &&
+                   areFlushOnlyBeside(around->face(), otherFace_);
         });
     }
 

@@ -816,13 +816,14 @@ TEST(NearContactCampaign, NewEdgesEndingJustBeyondASideGoIntoItsCorner) {
 // flush with one of them and lies a little over the tolerance off the other: its sides drew its outline on the first
 // face alone, and the piece there lay on the opening while its neighbour across their old edge lay outside it (1016),
 // or the sweep along the line of the opening and the second face took the parity out of range (1002). The second row
-// was right before and must stay so where the opening is not flush beside the face: it reaches across a side of the
-// face whose ends lie farther off the opening, and the top of the wall met the opening a little off their common edge,
-// leaving a sliver outside it; or it reaches into a face going on flat that is flush with it only through no
-// neighbour; or its corners lie a little beyond the tolerance of a face that it is strictly flush with.
+// came out right before, and must stay right where the opening is not flush beside the face: where it reaches across
+// a side of the face whose ends lie farther off it (the top of the wall then met the opening a little off their common
+// edge, leaving a sliver outside it), or into a face going on flat that is not flush with it; where its corners lie a
+// little beyond the tolerance of a face strictly flush with it; and where a corner of both operands has two faces of
+// the wall around it at a tiny angle to each other.
 TEST(ImportedCoordinatesCampaign, OpeningsFlushWithFacesAtATinyAngle) {
     expectRight(withoutBuckets(cutOpenings), {343, 2575, 3943, 6502, 7183, 8130, 11773});
-    expectRight(withoutBuckets(cutOpenings), {23919, 31875, 34003, 85443});
+    expectRight(withoutBuckets(cutOpenings), {23919, 31875, 34003, 85443, 140227});
 }
 
 // ---- Sections and interference
