@@ -171,15 +171,15 @@ bool hasNeighbourFlushWith(const Face* other, const Face* face) {
 /// meets the other flat, not in parallel, across one of its old sides: two faces of one body that the tolerance lets
 /// stand at a tiny angle to each other, as where rounded coordinates tilt the faces left by earlier cuts. The face
 /// then lies on both, and the faces around it must draw its outline on the other as they do on its neighbour.
-bool isFlushBeside(const Face* face, const Face* other) {
+bool isFlushBeside(const Face* face, const Face* other, int furtherNeighbours = 1) {
     const Plane& plane = other->plane();
     if (!liesWithinReachOf(face, plane) || !hasNeighbourFlushWith(other, face)) return false;
     // Where the face reaches across a side of the other, the faces beyond that side must carry its outline on. A
-    // neighbour that goes on flat from the other must take the face too, strictly flush with it or flush beside a
-    // neighbour of its own; else the outline drawn on the other face would end at their common side. A neighbour at
-    // an angle must meet the face along the side, which must then lie on the face from end to end; else it would meet
-    // the face along a line a little off the side, and the sliver between them would lie outside the face while the
-    // other face beside it lies on it.
+    // neighbour that goes on flat from the other must take the face too, strictly flush with it or flush beside it
+    // (asked here again, looking `furtherNeighbours` faces further at most); else the outline drawn on the other face
+    // would end at their common side. A neighbour at an angle must meet the face along the side, which must then lie
+    // on the face from end to end; else it would meet the face along a line a little off the side, and the sliver
+    // between them would lie outside the face while the other face beside it lies on it.
     const auto reachesAcross = [&](const Edge* side) {
         const Point3d& start = side->point();
         const Vector3d along = (endPointOf(side) - start).normalize();
@@ -189,7 +189,9 @@ bool isFlushBeside(const Face* face, const Face* other) {
     };
     const auto takesFace = [&](const Face* beside) {
         return liesWithinReachOf(face, beside->plane()) &&
-               (areStrictlyFlush(face, beside) || hasNeighbourFlushWith(beside, face));
+               (areStrictlyFlush(face, beside) ||
+                (furtherNeighbours > 0 ? isFlushBeside(face, beside, furtherNeighbours - 1)
+                                       : hasNeighbourFlushWith(beside, face)));
     };
     const auto liesOnFace = [&](const Point3d& point) {
         return std::abs(face->plane().dist(point)) <= kMostFlushHeightBeside * gEpsAbs;

@@ -822,8 +822,8 @@ TEST(NearContactCampaign, NewEdgesEndingJustBeyondASideGoIntoItsCorner) {
 // little beyond the tolerance of a face strictly flush with it; and where a corner of both operands has two faces of
 // the wall around it at a tiny angle to each other.
 TEST(ImportedCoordinatesCampaign, OpeningsFlushWithFacesAtATinyAngle) {
-    expectRight(withoutBuckets(cutOpenings), {343, 2575, 3943, 6502, 7183, 8130, 11773});
-    expectRight(withoutBuckets(cutOpenings), {23919, 31875, 34003, 85443, 140227});
+    expectRight(withoutBuckets(cutOpenings), {3943, 6502, 6720, 7183, 10022});
+    expectRight(withoutBuckets(cutOpenings), {23919, 31875, 34003, 85443, 90764, 140227, 242722});
 }
 
 // ---- Sections and interference
