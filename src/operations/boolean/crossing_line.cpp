@@ -167,13 +167,17 @@ bool hasNeighbourFlushWith(const Face* other, const Face* face) {
            }) != nullptr;
 }
 
-/// Whether the face lies within a little more than the tolerance of the other's plane, and is flush with a face that
-/// meets the other flat, not in parallel, across one of its old sides: two faces of one body that the tolerance lets
-/// stand at a tiny angle to each other, as where rounded coordinates tilt the faces left by earlier cuts. The face
-/// then lies on both, and the faces around it must draw its outline on the other as they do on its neighbour.
+/// Whether the face and the other lie within a little more than the tolerance of each other's planes, and the face is
+/// flush with a face that meets the other flat, not in parallel, across one of its old sides: two faces of one body
+/// that the tolerance lets stand at a tiny angle to each other, as where rounded coordinates tilt the faces left by
+/// earlier cuts. The face then lies on both, and the faces around it must draw its outline on the other as they do on
+/// its neighbour. Where the other reaches farther off the face's plane, its own corners and the cuts of its
+/// neighbours fall a little beside those drawn for the face.
 bool isFlushBeside(const Face* face, const Face* other, int furtherNeighbours = 1) {
     const Plane& plane = other->plane();
-    if (!liesWithinReachOf(face, plane) || !hasNeighbourFlushWith(other, face)) return false;
+    if (!liesWithinReachOf(face, plane) || !liesWithinReachOf(other, face->plane()) ||
+        !hasNeighbourFlushWith(other, face))
+        return false;
     // Where the face reaches across a side of the other, the faces beyond that side must carry its outline on. A
     // neighbour that goes on flat from the other must take the face too, strictly flush with it or flush beside it
     // (asked here again, looking `furtherNeighbours` faces further at most); else the outline drawn on the other face
