@@ -140,9 +140,95 @@ Contact contactOf(const Face* face, const Plane& plane) {
 
 }  // namespace
 
-bool areFlush(const Face* a, const Face* b) {
+namespace {
+
+/// How far, in tolerances, the corners of a face may lie from the plane of a face beside one that it is flush with.
+constexpr double kMostFlushHeightBeside = 1.5;
+
+bool areStrictlyFlush(const Face* a, const Face* b) {
     return meetFlat(a->plane().normal, b->plane().normal) && (liesInPlaneOf(a, b) || liesInPlaneOf(b, a));
 }
+
+/// Whether every corner of the face lies within a little more than the tolerance of the plane.
+bool liesWithinReachOf(const Face* face, const Plane& plane) {
+    return !firstOf(loopOf(face), [&](const Edge* edge) {
+        return std::abs(plane.dist(edge->point())) > kMostFlushHeightBeside * gEpsAbs;
+    });
+}
+
+/// Whether a neighbour across an old side of the other face meets it flat, not in parallel, and is strictly flush with
+/// the face.
+bool hasNeighbourFlushWith(const Face* other, const Face* face) {
+    const Vector3d& normal = other->plane().normal;
+    const auto isFlushNeighbour = [&](const Edge* partner) {
+        const Face* beside = partner->face();
+        const Vector3d& besideNormal = beside->plane().normal;
+        return beside != other && beside != face && meetFlat(besideNormal, normal) &&
+               !besideNormal.isParallelNorm(normal) && areStrictlyFlush(face, beside);
+    };
+    return firstOf(loopOf(other), [&](const Edge* side) {
+               return !isOnIntersection(side) && std::ranges::any_of(partnersOf(side), isFlushNeighbour);
+           }) != nullptr;
+}
+
+/// Whether the face and the other lie within a little more than the tolerance of each other's planes, and the face is
+/// flush with a face that meets the other flat, not in parallel, across one of its old sides: two faces of one body
+/// that the tolerance lets stand at a tiny angle to each other, as where rounded coordinates tilt the faces left by
+/// earlier cuts. The face then lies on both, and the faces around it must draw its outline on the other as they do on
+/// its neighbour. Where the other reaches farther off the face's plane, its own corners and the cuts of its
+/// neighbours fall a little beside those drawn for the face.
+bool isFlushBeside(const Face* face, const Face* other, int furtherNeighbours = 1) {
+    const Plane& plane = other->plane();
+    if (!liesWithinReachOf(face, plane) || !liesWithinReachOf(other, face->plane()) ||
+        !hasNeighbourFlushWith(other, face))
+        return false;
+    // Where the face reaches across a side of the other, the faces beyond that side must carry its outline on. A
+    // neighbour that goes on flat from the other must take the face too, strictly flush with it or flush beside it
+    // (asked here again, looking `furtherNeighbours` faces further at most); else the outline drawn on the other face
+    // would end at their common side. A neighbour at an angle must meet the face along the side, which must then lie
+    // on the face from end to end; else it would meet the face along a line a little off the side, and the sliver
+    // between them would lie outside the face while the other face beside it lies on it.
+    const auto reachesAcross = [&](const Edge* side) {
+        const Point3d& start = side->point();
+        const Vector3d along = (endPointOf(side) - start).normalize();
+        return firstOf(loopOf(face), [&](const Edge* edge) {
+                   return (along * (edge->point() - start)) % plane.normal < -gEpsAbs;
+               }) != nullptr;
+    };
+    const auto takesFace = [&](const Face* beside) {
+        return liesWithinReachOf(face, beside->plane()) &&
+               (areStrictlyFlush(face, beside) ||
+                (furtherNeighbours > 0 ? isFlushBeside(face, beside, furtherNeighbours - 1)
+                                       : hasNeighbourFlushWith(beside, face)));
+    };
+    const auto liesOnFace = [&](const Point3d& point) {
+        return std::abs(face->plane().dist(point)) <= kMostFlushHeightBeside * gEpsAbs;
+    };
+    const auto carriesOutlineOn = [&](const Edge* side) {
+        return std::ranges::all_of(partnersOf(side), [&](const Edge* partner) {
+            const Face* beside = partner->face();
+            if (beside == other || beside == face) return true;
+            return meetFlat(beside->plane().normal, plane.normal)
+                       ? takesFace(beside)
+                       : liesOnFace(side->point()) && liesOnFace(endPointOf(side));
+        });
+    };
+    return !firstOf(loopOf(other), [&](const Edge* side) {
+        return !isOnIntersection(side) && reachesAcross(side) && !carriesOutlineOn(side);
+    });
+}
+
+bool areFlushBeside(const Face* a, const Face* b) {
+    return meetFlat(a->plane().normal, b->plane().normal) && (isFlushBeside(a, b) || isFlushBeside(b, a));
+}
+
+/// Faces flush with each other only through a neighbour, whose corners may lie a little beyond the tolerance of the
+/// other's plane. Of faces strictly flush, the corners within the tolerance alone are on the other's plane.
+bool areFlushOnlyBeside(const Face* a, const Face* b) { return !areStrictlyFlush(a, b) && areFlushBeside(a, b); }
+
+}  // namespace
+
+bool areFlush(const Face* a, const Face* b) { return areStrictlyFlush(a, b) || areFlushBeside(a, b); }
 
 bool setAdjustEpsAbsInFlatIntersections(bool adjust) { return std::exchange(gAdjustEpsAbsInFlatIntersections, adjust); }
 
@@ -166,6 +252,9 @@ public:
 private:
     int sideOf(const Edge* edge, double distance) const {
         if (std::abs(distance) <= gEpsAbs && (isOnLine(edge, distance) || isShared(edge->vertex()))) return 0;
+        if (std::abs(distance) <= kMostFlushHeightBeside * gEpsAbs && !meetFlat(own_.normal, other_.normal) &&
+            isCornerOfFaceFlushBeside(edge))
+            return 0;
         return distance > 0 ? 1 : -1;
     }
     int sideOf(const Edge* edge) const { return sideOf(edge, other_.dist(edge->point())); }
@@ -205,6 +294,16 @@ private:
     bool isCornerOfFlushFace(const Edge* edge) const {
         return std::ranges::any_of(edgesAround(edge), [this](const Edge* around) {
             return around->face() != face_ && areFlush(around->face(), otherFace_);
+        });
+    }
+
+    /// Where a face of this operand around the corner is flush with the other face only beside a neighbour of it, the
+    /// corner may lie a little beyond the tolerance of its plane, and is on it all the same. A corner shared with the
+    /// other operand has faces of both around it; two faces of one body tell nothing of this.
+    bool isCornerOfFaceFlushBeside(const Edge* edge) const {
+        return std::ranges::any_of(edgesAround(edge), [this](const Edge* around) {
+            return around->face() != face_ && operandOf(around->face()) == operandOf(face_) &&
+                   areFlushOnlyBeside(around->face(), otherFace_);
         });
     }
 

@@ -18,8 +18,9 @@ inline constexpr double kFlatSine = 0.01;
 inline bool meetFlat(const Vector3d& normal, const Vector3d& other) { return sqr(normal % other) > 1 - sqr(kFlatSine); }
 
 /// Whether two faces count as lying in one plane although their normals differ by more than gEpsNor: they meet at a
-/// flat angle, and one is nowhere farther than gEpsAbs from the other's plane. Such faces have no common line to speak
-/// of, and their neighbours take them for coplanar.
+/// flat angle, and one is nowhere farther than gEpsAbs from the other's plane, or a little farther where it is flush so
+/// with a neighbour of the other that meets it flat. Such faces have no common line to speak of, and their neighbours
+/// take them for coplanar.
 bool areFlush(const Face* a, const Face* b);
 
 /// A place where a loop meets the other face's plane.

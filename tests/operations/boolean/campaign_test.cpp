@@ -886,6 +886,22 @@ TEST(NearContactCampaign, NewEdgesEndingJustBeyondASideGoIntoItsCorner) {
     expectRight(withoutBuckets(cutOpenings), {35150});
 }
 
+// Walls whose faces, or the faces left by earlier cuts, stand at a sine near 1e-6 to each other, where an opening is
+// flush with one of them and lies a little over the tolerance off the other: its sides drew its outline on the first
+// face alone, and the piece there lay on the opening while its neighbour across their old edge lay outside it (1016),
+// or the sweep along the line of the opening and the second face took the parity out of range (1002). The second row
+// came out right before, and must stay right where the opening is not flush beside the face: where it reaches across
+// a side of the face whose ends lie farther off it (the top of the wall then met the opening a little off their common
+// edge, leaving a sliver outside it), or into a face going on flat that is not flush with it; where its corners lie a
+// little beyond the tolerance of a face strictly flush with it; where a corner of both operands has two faces of the
+// wall around it at a tiny angle to each other; and where the wall's face lies farther off the opening's plane, so
+// that corners of the two, a little over the tolerance apart, stayed apart and left slivers or warped faces.
+TEST(ImportedCoordinatesCampaign, OpeningsFlushWithFacesAtATinyAngle) {
+    expectRight(withoutBuckets(cutOpenings), {3943, 6502, 6720, 7183, 10022});
+    expectRight(withoutBuckets(cutOpenings),
+                {23919, 31875, 34003, 85443, 90764, 105303, 106876, 140227, 172099, 208493, 242722});
+}
+
 // ---- Sections and interference
 
 TEST(SectionCampaign, AlongTheGrid) {
