@@ -36,9 +36,8 @@ struct Evidence {
     void operator+=(const Evidence& other) { *this = {sides | other.sides, isFirm || other.isFirm}; }
 };
 
-/// For the piece to the left of the edge.
-Evidence markFromIntersectionEdge(const Edge* edge, const CrossingLine& line) {
-    const Face* nearest = nearestFaceOfOtherOperand(edge);
+/// For the piece to the left of the edge, whose nearest face of the other operand is given.
+Evidence markFromIntersectionEdge(const Edge* edge, const Face* nearest, const CrossingLine& line) {
     const Vector3d &normal = edge->face()->plane().normal, &other = nearest->plane().normal;
     const double lengthSqrd = edge->vector().lengthSqrd();
     const bool isLong = lengthSqrd > sqr(100 * gEpsAbs);
@@ -57,8 +56,7 @@ Evidence markFromIntersectionEdge(const Edge* edge, const CrossingLine& line) {
 /// into that face and back, where a face of this edge's operand about it meets that face flat, tilted against it by
 /// more than a parallel face may be: the stretch of their line that the tolerance drew there may lie a few tolerances
 /// beyond the nearest face's outline.
-bool isSlitOfTiltedFlatFaces(const Edge* edge) {
-    const Face* nearest = nearestFaceOfOtherOperand(edge);
+bool isSlitOfTiltedFlatFaces(const Edge* edge, const Face* nearest) {
     const Vector3d& other = nearest->plane().normal;
     const auto isTilted = [&](const Face* face) {
         const Vector3d& normal = face->plane().normal;
@@ -325,10 +323,12 @@ Flags BooleanAlgorithm::sideOfPiece(const Edge* start) {
         }
         fromNeighbours |= sideOf(edge);
         if (isOnIntersection(edge)) {
-            const Evidence mark = markFromIntersectionEdge(edge, line_);
+            const Face* nearest = nearestFaceOfOtherOperand(edge);
+            const Evidence mark = markFromIntersectionEdge(edge, nearest, line_);
             (mark.isFirm ? firm : loose) += mark;
             if (mark.isFirm) firmlyOn |= mark.sides & kOnSides;
-            if (mark.isFirm && areFirmMarksAllSlits && !isSlitOfTiltedFlatFaces(edge)) areFirmMarksAllSlits = false;
+            if (mark.isFirm && areFirmMarksAllSlits && !isSlitOfTiltedFlatFaces(edge, nearest))
+                areFirmMarksAllSlits = false;
         }
         throwUnless(++length <= kMostEdgesInPiece, ePieceTooLarge);
     }

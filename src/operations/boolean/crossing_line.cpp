@@ -507,11 +507,13 @@ void CrossingLine::intersectionAxis(const FacePair& pair) {
     direction_ = direction;
     axis_ = direction.dominantDirection();
     axisPositive_ = direction[axis_] > 0;
-    splitReach_ = splitReachAcross(pair[0]->plane().normal, pair[1]->plane().normal);
+    normals_ = {pair[0]->plane().normal, pair[1]->plane().normal};
     // Until the second face's crossings are known, its box stands in for them.
     const Interval3d& box = pair[1]->interval();
     range_[1] = {box.lo[axis_], box.hi[axis_]};
 }
+
+double CrossingLine::splitReach() const { return splitReachAcross(normals_[0], normals_[1]); }
 
 bool CrossingLine::facesMeetFlat() const { return direction_.length() < kFlatSine; }
 

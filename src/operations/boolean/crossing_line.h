@@ -111,7 +111,8 @@ public:
     /// In order along the line.
     std::span<CrossingPoint* const> points() const { return order_; }
     /// The farthest that a point of the line may lie from an edge along it for the edge to be split there.
-    double splitReach() const { return splitReach_; }
+    /// Measured only where asked, which few face pairs are.
+    double splitReach() const;
 
     /// The order of the points, and the parity steps of both faces at each and their sides on the line.
     struct Order {
@@ -169,8 +170,8 @@ private:
     Interval1d range_[2];  // of each face's keys
     int axis_ = 0;
     bool axisPositive_ = true;
-    double splitReach_ = 0;
-    Vector3d direction_;  // of the line, as long as the sine of the angle between the planes
+    std::array<Vector3d, 2> normals_;  // of the two faces' planes
+    Vector3d direction_;               // of the line, as long as the sine of the angle between the planes
 };
 
 }  // namespace Trivolex

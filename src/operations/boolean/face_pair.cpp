@@ -243,8 +243,9 @@ void BooleanAlgorithm::sumParities(int k) {
 /// k in it may lie far across the line from the other face's point: splitting it there would move the side by as much.
 /// It stays whole, and the stretches of the line beside it become edges of their own.
 void BooleanAlgorithm::splitInPlaneEdges(CrossingPoint& previous, CrossingPoint& point, int k) {
+    const double reach = line_.splitReach();
     if (std::ranges::any_of(previous.half[k].inPlaneEdges,
-                            [&](const Edge* edge) { return edge->line().dist(point.point) > line_.splitReach(); }))
+                            [&](const Edge* edge) { return edge->line().dist(point.point) > reach; }))
         return;
     Vertex* const vertex = vertexAt(point);
     for (Edge*& edge : previous.half[k].inPlaneEdges) {
