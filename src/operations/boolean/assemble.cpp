@@ -24,28 +24,30 @@ void reconcileRing(Edge* edge) {
         member->setFlagOff(kEdgeBridge | kEdgeOnIntersection | (isSmooth ? 0 : kEdgeApprox));
 }
 
-/// Whether the piece is a fin: a new half-edge and an old one between the same two corners, a loop of no area.
-bool isFinOnOldEdge(const Edge* start) {
+/// Whether the piece is a fin: two half-edges between the same two corners, a loop of no area. A new half-edge pairs
+/// with an old one where a cut runs along a side of the face; two new ones make a fin where two cuts came out along the
+/// same stretch of the face.
+bool isFin(const Edge* start) {
     const Edge* const next = start->next();
-    return next != start && next->next() == start && isNew(start) != isNew(next);
+    return next != start && next->next() == start && (isNew(start) || isNew(next));
 }
 
-/// Takes a fin out from between its neighbours, who meet directly: the faces across its old half-edge come into the
-/// ring of its new one. A neighbouring face that lies flush against the other operand may have had only that old edge
-/// to take its side from, so the fin stays until every face has its side.
+/// Takes a fin out from between its neighbours, who meet directly: the faces across its other half-edge come into the
+/// ring of its new one. A neighbouring face that lies flush against the other operand may have had only an old edge
+/// of the fin to take its side from, so the fin stays until every face has its side.
 void dissolveFin(Edge* start) {
     Edge* const added = isNew(start) ? start : start->next();
-    Edge* const old = added->next();
-    Edge* const across = old->partner() != old ? old->partner() : nullptr;
+    Edge* const other = added->next();
+    Edge* const across = other->partner() != other ? other->partner() : nullptr;
     Edge* const stays = added->partner();
-    old->removePartner();
+    other->removePartner();
     added->removePartner();
     if (across && stays != added) {
         for (Edge* member : ringOf(across)) member->setFlagOn(kEdgeOnIntersection);
         stays->addPartner(across);
     }
     delete added;
-    delete old;
+    delete other;
 }
 
 bool isBetweenCoplanarFaces(const Edge* edge) {
@@ -178,7 +180,7 @@ void BooleanAlgorithm::selectPieces(Face* face, Selection& selection) const {
     forEachPiece(face, kEdgeAssembled, [&](Edge* start) {
         // A fin that would be kept waits until every face has its side.
         const bool keeps = survives(face, sideOf(start));
-        if (!keeps || isFinOnOldEdge(start)) {
+        if (!keeps || isFin(start)) {
             for (Edge* edge : loopFrom(start)) edge->setFlagOn(kEdgeAssembled);
             return (keeps ? selection.fins : selection.droppedLoops).push_back(start);
         }

@@ -685,6 +685,14 @@ TEST(NearContactCampaign, KeptFinsGoOnceTheSidesAreKnown) {
     expectRight(withoutBuckets(cutOpenings), {8474, 11924});
 }
 
+// Two cuts that came out along the same stretch of a face, from two faces of the other operand that meet at an edge
+// within the tolerance of the face, closed a fin of two new edges between them. Kept, it reached the assembly as a loop
+// of two (1326); like a fin on an old edge, it goes once the sides are known.
+TEST(NearContactCampaign, KeptFinsOfTwoNewEdgesGo) {
+    expectRight(nudgedGridBoxes, {967, 3503, 4623});
+    expectRight(slantedFaces, {792, 12316, 17869, 20371});
+}
+
 // Two faces that meet flat, a wall's face and an opening's, kept each a piece of the strip between their line and an
 // outline within the tolerance of both planes: the one piece lay on the other face's corners, back to back with it,
 // and the four faces at the line, their planes fitted to different corners, could not be ordered about it (1040).
