@@ -26,6 +26,13 @@ void UndoJournal::record(const std::vector<Face*> (&nearFaces)[2], const Body& a
     sides_.clear();
     far_.clear();
     const auto isSetAside = [](const Edge* edge) { return edge->face()->isFlagOn(kFaceSetAside); };
+    // Faces with many holes make long loops, and growing the list by halves would copy it many times over.
+    std::size_t sideCount = 0;
+    for (const int k : {0, 1})
+        for (const Face* face : nearFaces[k]) sideCount += countOf(loopOf(face));
+    sides_.reserve(sideCount);
+    far_.reserve(sideCount);  // each near side records no more than the members of its ring beyond it
+    faces_.reserve(nearFaces[0].size() + nearFaces[1].size());
     for (const int k : {0, 1})
         for (Face* face : nearFaces[k]) {
             const int first = static_cast<int>(sides_.size());
