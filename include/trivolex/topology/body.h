@@ -230,9 +230,10 @@ public:
 
     // ---- Booleans. They CONSUME both operands, even a const one, and the result takes over the surviving entities.
     // A failure throws eBadPlane or an unnamed code and leaves the operands empty or, with `keepInputs`, as copies of
-    // what they were. With `keepInputs` a failure is first retried on copies, each vertex within 2 gEpsAbs of the
-    // other operand's vertices, edges or faces moved onto them. The operators mark seams, and take `keepInputs` from
-    // the process-wide setting.
+    // what they were. A failure is first retried, each vertex within 2 gEpsAbs of the other operand's vertices, edges
+    // or faces moved onto them: with `keepInputs` on copies, without on the operands themselves once the first try is
+    // undone, which only a try that fails before it builds the result can be. The operators mark seams, and take
+    // `keepInputs` from the process-wide setting.
 
     /// With `markSeams`, coplanar faces of one colour are joined where the operands met. The callback may be null.
     /// Where faces of both operands coincide, that of this body survives.

@@ -9,7 +9,8 @@
 //   clean_up.cpp      mends what the tolerance leaves unsound: short sides, spikes, tiny triangles, warped faces
 //   check_result.cpp  holds every face that the operation made or changed to the validity check's tests of a face
 //
-// driver.cpp runs these phases, cleans up after a failure, and tries once more from settled copies (fallback.h).
+// driver.cpp runs these phases, cleans up after a failure, and tries once more from settled operands (fallback.h):
+// from copies, or where the inputs are not kept, with a failure before assembly undone in place (undo_journal.h).
 // The operands are cut in place. They own all their entities, the new ones too, until assembly hands those over in one
 // step that cannot fail.
 #pragma once
@@ -17,6 +18,7 @@
 #include "operations/boolean/crossing_line.h"
 #include "operations/boolean/face_corners.h"
 #include "operations/boolean/marks.h"
+#include "operations/boolean/undo_journal.h"
 #include "operations/point_locator.h"
 
 #include <trivolex/callbacks.h>
@@ -46,8 +48,9 @@ private:
 
     // driver.cpp
     ErrorCode attempt(Body& a, Body& b, BoolOperType type, Body& result) noexcept;
-    bool retry(BoolOperType type, const Body (&backups)[2], int cuttingFaceAt, TopologyChangeCallback* callback,
+    bool retry(BoolOperType type, const Body* backups, int cuttingFaceAt, TopologyChangeCallback* callback,
                Body& result);
+    bool dropsFins(Body& result) const;
     Body combine(Body& a, Body& b, BoolOperType type);
     void complement(Body& a, const Body& b);
     Body unite(Body& a, Body& b);
@@ -117,6 +120,7 @@ private:
     // clean_up.cpp
     void cutOffShortSides(Body& result, CrossingFaces crossing) const;
     bool dropFacesLyingOnOthers(Body& result) const;
+    static bool holdsFacesLyingOnOthers(const Body& result);
     bool splitWarpedLeavingSlivers(Body& result) const;
     bool cutFlatPartsOffWarped(Body& result) const;
     bool cutAtPinches(Body& result) const;
@@ -135,6 +139,8 @@ private:
     Face* cuttingFace_ = nullptr;  // in a plane section, the only face of B that can meet A
     bool facesOfAToTurn_ = false;  // A is negated, but its faces are yet to be turned over, which preparation does
     bool resultToTurn_ = false;    // the union is of complements, and is to be turned inside out
+    bool keepsJournal_ = false;    // the operands are not copied, and a try that fails early is undone in place
+    UndoJournal journal_;
 
     Interval3d commonBox_;
     std::vector<Point3d> splitAfar_;  // where vertices went into edges outside the common box, to be checked too

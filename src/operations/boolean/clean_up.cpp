@@ -1074,6 +1074,18 @@ bool BooleanAlgorithm::joinTrianglesInNotches(Body& result) const {
     return true;
 }
 
+/// Whether a face lies back to back with another, or on another that runs back along all its sides but one. Such a
+/// fin encloses nothing, although the planes fitted to the two faces may differ by more than lets the validity check
+/// tell them folded together, until an edit of either face moves its plane.
+bool BooleanAlgorithm::holdsFacesLyingOnOthers(const Body& result) {
+    for (Face* face : facesOf(result)) {
+        if (!face->edgeLoop()) continue;
+        Face* other = nullptr;
+        if (backToBackFace(face) || lyingOn(face, other)) return true;
+    }
+    return false;
+}
+
 /// Once the check has refused a face, a face still warped is cut along the flattest diagonals, even those that leave a
 /// sliver beside a side, which the clean-up does not draw. Returns whether any was cut.
 bool BooleanAlgorithm::splitWarpedLeavingSlivers(Body& result) const {

@@ -1,6 +1,7 @@
 #include "operations/boolean/boolean_algorithm.h"
 #include "operations/boolean/fallback.h"
 #include "operations/boolean/kept_lists.h"
+#include "operations/boolean/undo_journal.h"
 
 #include <utility>
 
@@ -14,6 +15,7 @@ struct KeptLists {
     std::vector<Face*> setAside, nearFaces[2], faceRing, queue;
     std::vector<Edge*> mayFoldAt, shrunk, newPairs, waiting;
     std::vector<Point3d> splitAfar;
+    UndoJournal::Lists journal;
 };
 /// The library runs on one thread at a time, so one set serves every operation.
 KeptLists& keptLists() {
@@ -25,18 +27,6 @@ Body withItself(Body& body, BoolOperType type) {
     throwUnless(type == kUnion || type == kSubtraction || type == kIntersection, eBadInput);
     if (type == kSubtraction) body.init(true);
     return body;
-}
-
-/// Deletes the half-edges of a face at any stage of being cut. Each loop is the old one, or holds a new half-edge.
-void deleteLoops(Face* face) {
-    const auto deleteOldEdgesFrom = [](Edge* edge) {
-        while (!isNew(edge)) delete std::exchange(edge, edge->next());
-    };
-    if (!firstOf(loopOf(face), isNew))
-        for (Edge* edge : deletable(loopOf(face))) delete edge;
-    for (Edge* edge : newEdgesOf(face)) deleteOldEdgesFrom(edge->next());
-    for (Edge* edge = newestEdgeOf(face); edge;) delete std::exchange(edge, addedBefore(edge));
-    face->setEdgeLoop(nullptr);
 }
 
 int positionOf(const Face* face, const Body& body) {
@@ -66,6 +56,7 @@ void BooleanAlgorithm::visitKeptLists(Visit visit) {
     visit(newPairs_, kept.newPairs);
     visit(waiting_, kept.waiting);
     visit(splitAfar_, kept.splitAfar);
+    journal_.visitLists(visit, kept.journal);
 }
 
 BooleanAlgorithm::BooleanAlgorithm(TopologyChangeCallback* mergeCallback) : mergeCallback_(mergeCallback) {
@@ -85,6 +76,7 @@ Body BooleanAlgorithm::run(Body& a, Body& b, BoolOperType type, bool markSeams, 
     operands_[0] = &a;
     operands_[1] = &b;
     markSeams_ = markSeams;
+    keepsJournal_ = !keepInputs;
     const int cuttingFaceAt = cuttingFace_ ? positionOf(cuttingFace_, b) : -1;
     const Body backups[2] = {keepInputs ? a.copy() : Body(), keepInputs ? b.copy() : Body()};
     HeardCallback heard(callback), heardMerge(mergeCallback_);
@@ -95,11 +87,13 @@ Body BooleanAlgorithm::run(Body& a, Body& b, BoolOperType type, bool markSeams, 
     const ErrorCode failure = attempt(a, b, type, result);
     mergeCallback_ = mergeCallback;
     if (failure == eOk) return result;
-    // Only the copies hold the operands as they were. A caller that has heard of faces of this try would be told of
-    // others by the next, and a failure that is no code of the engine's would only come again.
-    const bool canRetry = keepInputs && failure != eUnexpectedFailure && !heard.hasHeard() && !heardMerge.hasHeard();
+    // Only the copies, or a try that failed before assembly, leave the operands as they were to be had. A caller that
+    // has heard of faces of this try would be told of others by the next, and a failure that is no code of the engine's
+    // would only come again.
+    const bool canRetry = (keepInputs || journal_.isOpen()) && failure != eUnexpectedFailure && !heard.hasHeard() &&
+                          !heardMerge.hasHeard();
     try {
-        if (canRetry && retry(type, backups, cuttingFaceAt, callback, result)) return result;
+        if (canRetry && retry(type, keepInputs ? backups : nullptr, cuttingFaceAt, callback, result)) return result;
     } catch (...) {  // such as running out of memory: the first try's code stands
     }
     for (const int k : {0, 1}) resetOperand(k, backups[k]);
@@ -118,14 +112,20 @@ ErrorCode BooleanAlgorithm::attempt(Body& a, Body& b, BoolOperType type, Body& r
     }
 }
 
-/// Tries once more, from copies of the operands with their vertices settled onto each other's features, unless
-/// settling changes nothing. A result that is not valid counts as a failure, after which the operands are empty.
-bool BooleanAlgorithm::retry(BoolOperType type, const Body (&backups)[2], int cuttingFaceAt,
+/// Tries once more, from copies of the operands or from the operands with the first try undone, with their vertices
+/// settled onto each other's features, unless settling changes nothing. Returns false, with the operands as the first
+/// try left them, if that cannot be undone. A result that is not valid counts as a failure, after which the operands
+/// are empty.
+bool BooleanAlgorithm::retry(BoolOperType type, const Body* backups, int cuttingFaceAt,
                              TopologyChangeCallback* callback, Body& result) {
-    for (const int k : {0, 1}) {
-        const Body copy = backups[k].copy();
-        resetOperand(k, copy);
-        nearFaces_[k].clear();
+    if (!backups) {
+        if (!journal_.undo(operands_, nearFaces_, type)) return false;
+    } else {
+        for (const int k : {0, 1}) {
+            const Body copy = backups[k].copy();
+            resetOperand(k, copy);
+            nearFaces_[k].clear();
+        }
     }
     Body &a = *operands_[0], &b = *operands_[1];
     if (!settleOperands(a, b)) return false;
@@ -136,10 +136,20 @@ bool BooleanAlgorithm::retry(BoolOperType type, const Body (&backups)[2], int cu
     second.markSeams_ = markSeams_;
     second.callback_ = callback;
     if (cuttingFaceAt >= 0) second.cuttingFace_ = *std::next(facesOf(b).begin(), cuttingFaceAt);
-    if (second.attempt(a, b, type, result) == eOk && result.isValid(1)) return true;
+    if (second.attempt(a, b, type, result) == eOk && result.isValid(1) && (backups || second.dropsFins(result)))
+        return true;
     for (const int k : {0, 1}) second.resetOperand(k, Body());
     result.init(true);
     return false;
+}
+
+/// A retry from settled operands can leave a face lying on another, their planes apart by just more than lets the
+/// validity check tell them folded together. A later operation that changes the neighbour's plane, as a cut elsewhere
+/// in it does, then makes the fold without looking there. Such fins go; returns whether the result is then free of them
+/// and still valid. Asked of the retry that undid the first try in place; one from copies hands out what it always has.
+bool BooleanAlgorithm::dropsFins(Body& result) const {
+    if (!holdsFacesLyingOnOthers(result)) return true;
+    return dropFacesLyingOnOthers(result) && !holdsFacesLyingOnOthers(result) && result.isValid(1);
 }
 
 Body BooleanAlgorithm::combine(Body& a, Body& b, BoolOperType type) {
@@ -205,10 +215,12 @@ Body BooleanAlgorithm::unite(Body& a, Body& b) {
     }
     visitKeptLists([](auto& list, auto&) { reserveUsualRoom(list); });
     prepare();
+    if (keepsJournal_) journal_.record(nearFaces_, *operands_[0], *operands_[1]);
     intersectFacePairs();
     takeSidesFromSetAside();
     completeLoops();
     classifyFaces();
+    journal_.close();
     return assembleResult();
 }
 

@@ -146,6 +146,7 @@ void BooleanAlgorithm::fuseStartInto(const Edge* edge, Vertex* vertex) {
                     if (partner->vertex() == old) moving.push_back(partner);
     }
     for (Edge* moved : moving) {
+        if (moved->face()->isFlagOn(kFaceSetAside)) journal_.close();  // a change that its record cannot undo
         moved->setVertex(vertex);
         noteReshaped(moved->face());
     }
@@ -175,6 +176,7 @@ void BooleanAlgorithm::dropShrunkEdges() {
     shrunk_.clear();
     std::erase_if(mayFoldAt_, isDropping);
     for (Edge* edge : dropping) {
+        if (edge->face()->isFlagOn(kFaceSetAside)) journal_.close();  // a change that its record cannot undo
         line_.countRemoval(edge);
         noteReshaped(edge->face());
         edge->remove();

@@ -592,10 +592,11 @@ std::function<Outcome(Random&)> withoutBuckets(Outcome (*runCase)(Random&, Bucke
 // set aside, or a bridge that split an edge far from the cut, left a face warped or crossing itself; two vertices came
 // within the tolerance of each other without meeting; a triangle that the clean-up cut off far from the cut lay back to
 // back with its neighbour; a face merged with a coplanar one far from the cut took a plane that no longer let the faces
-// about an edge of four, at the far end of the merged face, be ordered round it. Each may throw, but never be handed
-// out.
+// about an edge of four, at the far end of the merged face, be ordered round it; a retry left a triangle lying on its
+// neighbour at an angle just beyond what the validity check tells folded faces by, and the next cut, far from it,
+// tilted the neighbour's plane into the fold. Each may throw, but never be handed out.
 TEST(NearContactCampaign, ChangesAwayFromTheCutAreChecked) {
-    expectNoneHandedOut(withoutBuckets(cutOpenings), {25340, 35600, 52778, 66473, 71706, 97324, 136970});
+    expectNoneHandedOut(withoutBuckets(cutOpenings), {25340, 35600, 38140, 52778, 66473, 71706, 97324, 136970});
     expectNoneHandedOut(slantedFaces, {35659, 51503});
 }
 

@@ -1,4 +1,4 @@
-// The retry of a failed Boolean from settled copies of its operands.
+// The retry of a failed Boolean from settled operands: from copies of them, or with the first try undone in place.
 #include "model/traversal.h"
 #include "support/checks.h"
 #include "support/shapes.h"
@@ -16,7 +16,7 @@ struct NearContact {
     Point3d pivot;  // on the axis of a turn
     double size;    // in gEpsAbs: twice the angle, or the length of the shift
     BoolOperType type;
-    int codeWithoutCopies;  // of the one try that an operation gets when its inputs are not kept
+    int firstCode;  // of the first try
 
     std::pair<Body, Body> operands(bool nudged = true) const {
         const Vector3d unit = direction.normalize();
@@ -28,7 +28,8 @@ struct NearContact {
 };
 
 // Each fails at the first try, in the cut, in classification or after assembly, and settles into a right result. A
-// row that the engine comes to get right at once no longer tests the retry, and wants replacing.
+// row that the engine comes to get right at once no longer tests the retry, and wants replacing. Only the last fails
+// after assembly, which an operation whose inputs are not kept cannot undo.
 const NearContact kSettled[] = {
     {{0, 1, 0}, {3, 4, 1}, {0.690631, -0.555653, -0.462902}, true, {2, 2, 3}, 2.4482, kUnion, 1016},
     {{1, 3, 3}, {4, 6, 5}, {-0.024729, -0.735468, 0.677108}, true, {2, 1, 4}, 1.87347, kSubtraction, 1002},
@@ -48,19 +49,26 @@ double exactVolume(const NearContact& row) {
 }
 
 TEST(BooleanRetry, SettlesNearContactIntoRightResults) {
+    const auto lateCode = ErrorCode(kSettled[std::size(kSettled) - 1].firstCode);
     for (const NearContact& row : kSettled) {
-        SCOPED_TRACE(testing::Message() << "code " << row.codeWithoutCopies);
-        auto ab = row.operands();
-        Body &a = ab.first, &b = ab.second;
-        EXPECT_THROWS_CODE(ErrorCode(row.codeWithoutCopies), a.boolOper(b, row.type, true, nullptr, false));
-
-        auto cd = row.operands();
-        Body &c = cd.first, &d = cd.second;
-        const Body result = c.boolOper(d, row.type, true, nullptr, true);
-        EXPECT_NEAR(enclosedVolume(result), exactVolume(row), 1e-4);
-        EXPECT_EQ(structuralFault(result), "");
-        EXPECT_TRUE(result.isValid(1));
-        EXPECT_TRUE(c.isNull() && d.isNull());
+        SCOPED_TRACE(testing::Message() << "code " << row.firstCode);
+        const bool failsLate = ErrorCode(row.firstCode) == lateCode;
+        for (const bool keepInputs : {true, false}) {
+            SCOPED_TRACE(keepInputs ? "from copies" : "undone in place");
+            auto ab = row.operands();
+            Body &a = ab.first, &b = ab.second;
+            if (!keepInputs && failsLate) {
+                EXPECT_THROWS_CODE(lateCode, a.boolOper(b, row.type, true, nullptr, false));
+                EXPECT_TRUE(a.isNull() && b.isNull());
+                continue;
+            }
+            Body result;
+            EXPECT_THROWS_CODE(eOk, result = a.boolOper(b, row.type, true, nullptr, keepInputs));
+            EXPECT_NEAR(enclosedVolume(result), exactVolume(row), 1e-4);
+            EXPECT_EQ(structuralFault(result), "");
+            EXPECT_TRUE(result.isValid(1));
+            EXPECT_TRUE(a.isNull() && b.isNull());
+        }
     }
 }
 
@@ -68,13 +76,18 @@ TEST(BooleanRetry, ThatFailsReportsTheFirstCodeAndKeepsTheOperands) {
     const auto [first, second] = kUnsettled.operands();
     auto ab = kUnsettled.operands();
     Body &a = ab.first, &b = ab.second;
-    EXPECT_THROWS_CODE(ErrorCode(kUnsettled.codeWithoutCopies), a.boolOper(b, kUnsettled.type, true, nullptr, true));
+    EXPECT_THROWS_CODE(ErrorCode(kUnsettled.firstCode), a.boolOper(b, kUnsettled.type, true, nullptr, true));
     for (const auto& [after, before] : {std::pair(&a, &first), std::pair(&b, &second)}) {
         EXPECT_EQ(after->edgeCount(), before->edgeCount());
         EXPECT_EQ(enclosedVolume(*after), enclosedVolume(*before));
         EXPECT_FALSE(after->isNegated());
         EXPECT_TRUE(after->isValid(1));
     }
+    // Without them, the first try is undone for the retry, and a retry that fails too leaves both empty.
+    auto cd = kUnsettled.operands();
+    Body &c = cd.first, &d = cd.second;
+    EXPECT_THROWS_CODE(ErrorCode(kUnsettled.firstCode), c.boolOper(d, kUnsettled.type, true, nullptr, false));
+    EXPECT_TRUE(c.isNull() && d.isNull());
 }
 
 TEST(BooleanRetry, SettlesASectionAlongAFace) {
@@ -84,11 +97,12 @@ TEST(BooleanRetry, SettlesASectionAlongAFace) {
         return boxBetween({0, 0, 0}, {2, 2, 2}) * Transf3d::rotation(axis, 1.15614 * gEpsAbs);
     };
     const Plane plane = planeThrough({2, 0, 0}, {1, 0, 0});
-    Body once = turnedCube(), twice = turnedCube();
-    EXPECT_THROWS_CODE(ErrorCode(1016), once.section(plane, false));
-    twice.section(plane, true);
-    EXPECT_NEAR(enclosedVolume(twice), 8, 1e-4);
-    EXPECT_TRUE(twice.isValid(1));
+    for (const bool keepInputs : {true, false}) {
+        Body body = turnedCube();
+        EXPECT_THROWS_CODE(eOk, body.section(plane, keepInputs));
+        EXPECT_NEAR(enclosedVolume(body), 8, 1e-4);
+        EXPECT_TRUE(body.isValid(1));
+    }
 }
 
 /// Remembers the faces it has been told of that are still there.
@@ -117,7 +131,7 @@ TEST(BooleanRetry, CallbackHearsOnlyOfTheTryThatCounts) {
     auto ab = late.operands();
     Body &a = ab.first, &b = ab.second;
     FaceLedger ledger;
-    EXPECT_THROWS_CODE(ErrorCode(late.codeWithoutCopies), a.boolOper(b, late.type, true, &ledger, true));
+    EXPECT_THROWS_CODE(ErrorCode(late.firstCode), a.boolOper(b, late.type, true, &ledger, true));
     EXPECT_EQ(a.faceCount() + b.faceCount(), 12);
 }
 
