@@ -28,8 +28,8 @@ struct NearContact {
 };
 
 // Each fails at the first try, in the cut, in classification or after assembly, and settles into a right result. A
-// row that the engine comes to get right at once no longer tests the retry, and wants replacing. Only the last fails
-// after assembly, which an operation whose inputs are not kept cannot undo.
+// row that the engine comes to get right at once no longer tests the retry, and wants replacing. Only the one that the
+// check of the result refuses fails after assembly, which an operation whose inputs are not kept cannot undo.
 const NearContact kSettled[] = {
     {{0, 1, 0}, {3, 4, 1}, {0.690631, -0.555653, -0.462902}, true, {2, 2, 3}, 2.4482, kUnion, 1016},
     {{1, 3, 3}, {4, 6, 5}, {-0.024729, -0.735468, 0.677108}, true, {2, 1, 4}, 1.87347, kSubtraction, 1002},
@@ -49,7 +49,7 @@ double exactVolume(const NearContact& row) {
 }
 
 TEST(BooleanRetry, SettlesNearContactIntoRightResults) {
-    const auto lateCode = ErrorCode(kSettled[std::size(kSettled) - 1].firstCode);
+    const auto lateCode = ErrorCode(1040);
     for (const NearContact& row : kSettled) {
         SCOPED_TRACE(testing::Message() << "code " << row.firstCode);
         const bool failsLate = ErrorCode(row.firstCode) == lateCode;
