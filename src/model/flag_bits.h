@@ -49,6 +49,7 @@ inline constexpr Flags kFaceSetAside = bit(18);     // cannot meet the other ope
 inline constexpr Flags kFaceQueued = bit(17);       // has its place in the order of classification
 inline constexpr Flags kFaceReshaped = bit(16);     // its loop changed after its plane was fixed: see noteReshaped
 inline constexpr Flags kFaceTidied = bit(22);       // changed or made by the clean-up after assembly
+inline constexpr Flags kFaceMeetsFlat = bit(23);    // overlaps a face of the other operand that it meets flat
 inline constexpr Flags kInside = bit(15);
 inline constexpr Flags kOutside = bit(14);
 inline constexpr Flags kOnAlike = bit(13);     // on a face that looks the same way
@@ -72,7 +73,7 @@ inline constexpr Flags kFaceOriented = bit(31);        // stitching: turned like
 inline constexpr Flags kFaceCollapsed = bit(0) | bit(1) | bit(2) | bit(3) | bit(4);
 
 static_assert(areApart({kFaceLasting, kFaceOfA, kFaceIntersected, kFaceCut, kFaceSetAside, kFaceQueued, kFaceReshaped,
-                        kFaceTidied, kInside, kOutside, kOnAlike, kOnOpposite,
+                        kFaceTidied, kFaceMeetsFlat, kInside, kOutside, kOnAlike, kOnOpposite,
                         kFaceAbsorbed}),  // the merge runs while kFaceSetAside waits for the clean-up and the check
               "Boolean");
 static_assert(areApart({kFaceLasting, kFaceNotEnclosed}), "interference");

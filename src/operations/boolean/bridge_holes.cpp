@@ -317,9 +317,13 @@ private:
 };
 
 void BooleanAlgorithm::completeLoops() {
-    // Before any face is linked, so that an edge split here is split alike in every face about it.
-    for (Face* face : faceRing_)
-        if (face->isFlagOn(kFaceCut)) joinCutsEndingOnCuts(face);
+    // Before any face is linked, so that an edge split here is split alike in every face about it. Only a face that
+    // meets one of the other operand flat can hold a cut across a wide band. The mark goes at once, since saved files
+    // keep every flag of a face.
+    for (Face* face : faceRing_) {
+        if (face->isFlagOn(kFaceCut) && face->isFlagOn(kFaceMeetsFlat)) joinCutsEndingOnCuts(face);
+        face->setFlagOff(kFaceMeetsFlat);
+    }
     for (Face* face : faceRing_) completeLoops(face);
 }
 

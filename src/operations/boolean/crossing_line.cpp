@@ -430,7 +430,7 @@ bool CrossingLine::takeAsFlushIfNearly(const FacePair& pair) {
 }
 
 bool CrossingLine::wereTakenAsFlush(const Face* a, const Face* b) const {
-    return takenAsFlush_.contains(std::minmax(a, b, std::less<>()));
+    return !takenAsFlush_.empty() && takenAsFlush_.contains(std::minmax(a, b, std::less<>()));
 }
 
 bool CrossingLine::areParallel(const Face* a, const Face* b) const {

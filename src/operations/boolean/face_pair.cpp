@@ -102,6 +102,9 @@ bool leavesAFace(const FacePair& pair, const CrossingPoint& from, const Crossing
 }  // namespace
 
 void BooleanAlgorithm::intersectFaces(const FacePair& pair) {
+    // Completing the loops looks for cuts across a wide band only in such faces.
+    if (meetFlat(pair[0]->plane().normal, pair[1]->plane().normal))
+        for (Face* face : pair) face->setFlagOn(kFaceMeetsFlat);
     if (line_.trace(pair, [this](const LoopCrossing& crossing, int k) { addCrossing(crossing, k); }))
         cutAlongLine(pair);
     // Vertices may have been fused before it became clear that the faces do not meet.

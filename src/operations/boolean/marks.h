@@ -9,8 +9,8 @@ namespace Trivolex {
 // Where a piece of a face lies with respect to the other operand. Every half-edge of the piece carries the mark.
 inline constexpr Flags kSides = kInside | kOutside | kOnAlike | kOnOpposite;
 
-inline constexpr Flags kFaceMarks =
-    kFaceOfA | kFaceIntersected | kFaceCut | kFaceSetAside | kFaceQueued | kFaceReshaped | kFaceTidied | kSides;
+inline constexpr Flags kFaceMarks = kFaceOfA | kFaceIntersected | kFaceCut | kFaceSetAside | kFaceQueued |
+                                    kFaceReshaped | kFaceTidied | kFaceMeetsFlat | kSides;
 inline constexpr Flags kEdgeMarks =
     kEdgeIsNew | kEdgeOnIntersection | kEdgeSpread | kEdgeAssembled | kEdgeCollected | kEdgePaired | kSides;
 
