@@ -18,8 +18,8 @@ enum Outcome { kRight, kInvalid, kWrong };
 struct Demand {
     double mostThrown;
 };
-/// Exact contact; near it, where a throw is honest but an invalid body is not; near it, where throws are already rare.
-constexpr Demand kMustBeRight{0}, kMayThrow{1}, kMayRarelyThrow{0.02};
+/// Exact contact; near it, where a throw is honest but an invalid body is not, and throws are rare.
+constexpr Demand kMustBeRight{0}, kMayRarelyThrow{0.02};
 
 /// The groups that a case belongs to, such as the size of its nudge, for counts by group beside the totals. A case
 /// names them before it runs its Booleans, so that one that throws is counted there too.
@@ -245,7 +245,7 @@ TEST(NearContactCampaign, NoiseFarBelowTheToleranceDoesNoHarm) {
 
 TEST(NearContactCampaign, GridBoxes) {
     runCampaign(
-        2000, [](Random& random) { return nudgedGridSolids(random, 0.1, 100); }, kMayThrow);
+        2000, [](Random& random) { return nudgedGridSolids(random, 0.1, 100); }, kMayRarelyThrow);
 }
 
 /// Two grid shapes, one of them nudged, combined and judged against the unnudged result.
