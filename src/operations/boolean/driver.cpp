@@ -136,8 +136,7 @@ bool BooleanAlgorithm::retry(BoolOperType type, const Body* backups, int cutting
     second.markSeams_ = markSeams_;
     second.callback_ = callback;
     if (cuttingFaceAt >= 0) second.cuttingFace_ = *std::next(facesOf(b).begin(), cuttingFaceAt);
-    if (second.attempt(a, b, type, result) == eOk && result.isValid(1) && (backups || second.dropsFins(result)))
-        return true;
+    if (second.attempt(a, b, type, result) == eOk && result.isValid(1) && second.dropsFins(result)) return true;
     for (const int k : {0, 1}) second.resetOperand(k, Body());
     result.init(true);
     return false;
@@ -146,7 +145,7 @@ bool BooleanAlgorithm::retry(BoolOperType type, const Body* backups, int cutting
 /// A retry from settled operands can leave a face lying on another, their planes apart by just more than lets the
 /// validity check tell them folded together. A later operation that changes the neighbour's plane, as a cut elsewhere
 /// in it does, then makes the fold without looking there. Such fins go; returns whether the result is then free of them
-/// and still valid. Asked of the retry that undid the first try in place; one from copies hands out what it always has.
+/// and still valid.
 bool BooleanAlgorithm::dropsFins(Body& result) const {
     if (!holdsFacesLyingOnOthers(result)) return true;
     return dropFacesLyingOnOthers(result) && !holdsFacesLyingOnOthers(result) && result.isValid(1);
