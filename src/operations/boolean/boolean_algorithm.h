@@ -117,6 +117,7 @@ private:
     // clean_up.cpp
     void cutOffShortSides(Body& result, CrossingFaces crossing) const;
     bool dropFacesLyingOnOthers(Body& result) const;
+    bool dropFacesOnTheSameCorners(Body& result) const;
     bool splitWarpedLeavingSlivers(Body& result) const;
     bool cutFlatPartsOffWarped(Body& result) const;
     bool cutAtPinches(Body& result) const;
