@@ -1014,16 +1014,19 @@ Edge* sideRunningBack(const Edge* side, Face* other) {
     });
 }
 
-/// A face of as many sides that runs back along every side of this one, on the same corners, where some of the sides
-/// lie in rings of their own rather than in one ring with the side they run back along; or null.
+/// A face of as many sides that runs back along every side of this one, on the same corners, even where some of the
+/// sides lie in rings apart from the sides they run back along; or null.
 Face* faceOnTheSameCorners(Face* face) {
     const int count = face->edgeCount();
     for (const Edge* side : loopOf(face)) {
         for (const Edge* member : partnersOf(side)) {
             Face* const other = member->face();
             if (other == face || member->vertex() != endOf(side) || other->edgeCount() != count) continue;
-            if (std::ranges::all_of(loopOf(face), [other](const Edge* own) { return sideRunningBack(own, other); }))
-                return other;
+            std::vector<const Edge*> backs;
+            for (const Edge* own : loopOf(face)) backs.push_back(sideRunningBack(own, other));
+            if (std::ranges::find(backs, nullptr) != backs.end()) continue;
+            std::ranges::sort(backs);
+            if (std::ranges::adjacent_find(backs) == backs.end()) return other;
         }
     }
     return nullptr;
@@ -1035,12 +1038,14 @@ void dropOnTheSameCorners(Face* face, Face* other, TopologyChangeCallback* callb
     std::vector<std::pair<Edge*, Edge*>> sides;
     for (Edge* side : loopOf(face)) sides.emplace_back(side, sideRunningBack(side, other));
     for (const auto& [side, back] : sides) {
-        Edge* rest = nullptr;
-        Edge* restBack = nullptr;
-        for (Edge* member : partnersOf(side))
-            if (member != back) rest = member;
-        for (Edge* member : partnersOf(back))
-            if (member != side) restBack = member;
+        // A member of either ring on the faces across, if any.
+        const auto across = [face, other](Edge* of) {
+            return firstOf(partnersOf(of), [face, other](const Edge* member) {
+                return member->face() != face && member->face() != other;
+            });
+        };
+        Edge* const rest = across(side);
+        Edge* const restBack = across(back);
         for (Edge* gone : {side, back}) {
             for (const Edge* member : partnersOf(gone))
                 if (member->face() != face && member->face() != other) noteTidied(member->face());
