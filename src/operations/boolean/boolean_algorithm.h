@@ -121,6 +121,7 @@ private:
     void cutOffShortSides(Body& result, CrossingFaces crossing) const;
     bool dropFacesLyingOnOthers(Body& result) const;
     static bool holdsFacesLyingOnOthers(const Body& result);
+    bool dropFacesOnTheSameCorners(Body& result) const;
     bool splitWarpedLeavingSlivers(Body& result) const;
     bool cutFlatPartsOffWarped(Body& result) const;
     bool cutAtPinches(Body& result) const;

@@ -1005,6 +1005,84 @@ bool BooleanAlgorithm::dropFacesLyingOnOthers(Body& result) const {
     return true;
 }
 
+namespace {
+
+/// The side of the other face that runs back along this side, on its corners, whatever ring it is in; or null.
+Edge* sideRunningBack(const Edge* side, Face* other) {
+    return firstOf(loopOf(other), [side](const Edge* candidate) {
+        return candidate->vertex() == endOf(side) && endOf(candidate) == side->vertex();
+    });
+}
+
+/// A face of as many sides that runs back along every side of this one, on the same corners, even where some of the
+/// sides lie in rings apart from the sides they run back along; or null.
+Face* faceOnTheSameCorners(Face* face) {
+    const int count = face->edgeCount();
+    for (const Edge* side : loopOf(face)) {
+        for (const Edge* member : partnersOf(side)) {
+            Face* const other = member->face();
+            if (other == face || member->vertex() != endOf(side) || other->edgeCount() != count) continue;
+            std::vector<const Edge*> backs;
+            for (const Edge* own : loopOf(face)) backs.push_back(sideRunningBack(own, other));
+            if (std::ranges::find(backs, nullptr) != backs.end()) continue;
+            std::ranges::sort(backs);
+            if (std::ranges::adjacent_find(backs) == backs.end()) return other;
+        }
+    }
+    return nullptr;
+}
+
+/// Takes both faces out, and joins what is left of the rings of each side and of the side running back along it: the
+/// faces across them, which the two kept apart, become partners.
+void dropOnTheSameCorners(Face* face, Face* other, TopologyChangeCallback* callback) {
+    std::vector<std::pair<Edge*, Edge*>> sides;
+    for (Edge* side : loopOf(face)) sides.emplace_back(side, sideRunningBack(side, other));
+    for (const auto& [side, back] : sides) {
+        // A member of either ring on the faces across, if any.
+        const auto across = [face, other](Edge* of) {
+            return firstOf(partnersOf(of), [face, other](const Edge* member) {
+                return member->face() != face && member->face() != other;
+            });
+        };
+        Edge* const rest = across(side);
+        Edge* const restBack = across(back);
+        for (Edge* gone : {side, back}) {
+            for (const Edge* member : partnersOf(gone))
+                if (member->face() != face && member->face() != other) noteTidied(member->face());
+            gone->removePartner();
+        }
+        if (rest && restBack) rest->addPartner(restBack);
+    }
+    for (Face* gone : {face, other}) {
+        for (Edge* side : deletable(loopOf(gone))) delete side;
+        gone->setEdgeLoop(nullptr);
+        if (callback) callback->entityDeleted(gone);
+    }
+}
+
+}  // namespace
+
+/// Two faces on the same corners, the one running back along the other, enclose nothing, even where their sides lie
+/// in different rings: where pieces of two faces that meet flat were both kept and came to lie so, the faces across
+/// them were left on the far sides of the pair, and the four faces at a side could not be ordered about it. Both go,
+/// and the faces across them become partners. Returns whether any went.
+bool BooleanAlgorithm::dropFacesOnTheSameCorners(Body& result) const {
+    bool changed = false;
+    for (Face* face : facesOf(result)) {
+        if (face->isFlagOn(kFaceSetAside) || !face->edgeLoop()) continue;
+        if (Face* other = faceOnTheSameCorners(face)) {
+            dropOnTheSameCorners(face, other, callback_);
+            changed = true;
+        }
+    }
+    if (!changed) return false;
+    for (Face* face : deletable(facesOf(result)))
+        if (!face->edgeLoop()) result.deleteFace(face);
+    result.deleteUnusedVerticesSurfacesCurves();
+    result.modified();
+    return true;
+}
+
 /// Once the check has refused a face, a face that crosses itself where its loop comes back within a weldable side of a
 /// corner that it passed is cut between the two, and the short side that this leaves is welded as the clean-up welds
 /// one. Returns whether any was cut.

@@ -199,7 +199,11 @@ void BooleanAlgorithm::mendRefusedResult(Body& result) const {
     const bool cut = cutFlatPartsOffWarped(result);
     const bool pinched = cutAtPinches(result);
     const bool closed = closeFoldsToLoneCorners(result);
-    throwUnless(joinTrianglesInNotches(result) || closed || pinched || cut, eUnsoundResultFace);
+    if ((joinTrianglesInNotches(result) || closed || pinched || cut) && isAccepted()) return;
+    // A warped face cut along its diagonals, or a flat part cut off it, can leave a triangle or a strip lying back to
+    // back on a face beside it, where the first drop found none; or two faces on the same corners, back to back.
+    const bool droppedAgain = dropFacesLyingOnOthers(result);
+    throwUnless(dropFacesOnTheSameCorners(result) || droppedAgain, eUnsoundResultFace);
     checkChangedFaces(result);
 }
 

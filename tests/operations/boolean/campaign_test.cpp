@@ -710,6 +710,23 @@ TEST(NearContactCampaign, FacesBackToBackOnTheSameCornersGo) {
     expectRight(nudgedGridBoxes, {4843, 5171, 9673});
 }
 
+// Pieces lying back to back on a face beside them that the first drop did not find, as a triangle that cutting a warped
+// face along its diagonal left on three corners of its neighbour: the faces at their common side could not be ordered
+// about it, or were folded onto each other (1040). Once the later mends are done, such faces are sought again.
+TEST(NearContactCampaign, FacesLeftLyingOnOthersByTheLaterMendsGo) {
+    expectRight(withoutBuckets(cutOpenings), {16364, 38570});
+    expectRight(nudgedGridBoxes, {3532, 26051, 79579});
+    expectRight(slantedFaces, {84824});
+}
+
+// Pieces of two faces that meet flat, both kept, on the same corners and back to back, whose sides lay in rings apart
+// from the sides that ran back along them: the faces across the pair were kept apart by it, and at a side four faces
+// could not be ordered about it, or two were folded onto each other (1040).
+TEST(NearContactCampaign, FacesOnTheSameCornersGoThoughTheirSidesLieInRingsApart) {
+    expectRight(nudgedGridBoxes, {13871, 44690});
+    expectRight(slantedFaces, {30120, 88409});
+}
+
 // Faces that the check found warped by a tolerance or a little more (1040): cut along the flattest diagonals, even
 // those that leave a sliver beside a side, they pass.
 TEST(NearContactCampaign, WarpedFacesAreCutThoughSliversRemain) {
