@@ -107,6 +107,7 @@ private:
     void spreadMarks(Edge* start);
     void passOn(Edge* start, Flags side);
     void decideWaitingPieces();
+    void keepFinsThatCloseRings();
     Flags sideOfUnreached(const Edge* start);
     Flags sideOfPiece(const Edge* start);
 

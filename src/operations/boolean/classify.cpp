@@ -174,6 +174,7 @@ void BooleanAlgorithm::classifyFaces() {
     forEachUndecided([this](Face* face) { decideByVertex(face); });
     if (!cuttingFace_) forEachUndecided([this](Face* face) { decideByRays(face); });
     decideWaitingPieces();
+    keepFinsThatCloseRings();
     throwUnless(queue_.size() == faceRing_.size(), cuttingFace_ ? eFaceInCuttingPlane : eNoFaceDecided);
 }
 
@@ -293,6 +294,31 @@ void BooleanAlgorithm::decideWaitingPieces() {
         throwUnless(side != 0, ePieceOnTwoSides);
         passOn(start, side);
         spreadQueued();
+    }
+}
+
+/// A fin of two intersection edges, a loop of no area where the other operand's surface runs into the face and back
+/// out, has no inside for its marks to tell. Where a corner of the other operand pokes through the face by no more
+/// than the tolerance, the faces about that corner are cut off in slivers that meet the fin's two edges, and a ring
+/// on each side of the fin then holds one kept half-edge without it: the fin caps the sliver, and stays.
+void BooleanAlgorithm::keepFinsThatCloseRings() {
+    const auto needsPartner = [](const Edge* edge) {
+        int kept = 0;
+        for (const Edge* partner : partnersOf(edge)) kept += survives(partner->face(), sideOf(partner));
+        return kept % 2 == 1;
+    };
+    for (const Face* face : faceRing_) {
+        if (face->isFlagOff(kFaceCut)) continue;
+        for (Edge* edge : newEdgesOf(face)) {
+            Edge* const other = edge->next();
+            if (other == edge || other->next() != edge || !isOnIntersection(edge) || !isOnIntersection(other) ||
+                survives(face, sideOf(edge)) || !needsPartner(edge) || !needsPartner(other))
+                continue;
+            for (Edge* side : {edge, other}) {
+                side->setFlagOff(kSides);
+                side->setFlagOn(kOutside);
+            }
+        }
     }
 }
 

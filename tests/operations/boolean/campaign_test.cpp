@@ -912,6 +912,14 @@ TEST(NearContactCampaign, NewEdgesEndingJustBeyondASideGoIntoItsCorner) {
     expectRight(withoutBuckets(cutOpenings), {35150});
 }
 
+// A corner of one operand that pokes through a face of the other by no more than twice the tolerance: the faces about
+// the corner were cut off in slivers beyond the face, kept by their neighbours, while the face held only a fin of two
+// intersection edges between them, of no area, which its marks took for inside and dropped; the slivers' edges were
+// left without partners (1073).
+TEST(NearContactCampaign, CornersPokingThroughAFaceAreCappedByTheirFin) {
+    expectRight(slantedFaces, {1746, 8005, 14916, 36218, 68369, 89773});
+}
+
 // Walls whose faces, or the faces left by earlier cuts, stand at a sine near 1e-6 to each other, where an opening is
 // flush with one of them and lies a little over the tolerance off the other: its sides drew its outline on the first
 // face alone, and the piece there lay on the opening while its neighbour across their old edge lay outside it (1016),
