@@ -128,6 +128,7 @@ private:
     bool cutAtPinches(Body& result) const;
     bool closeFoldsToLoneCorners(Body& result) const;
     bool joinTrianglesInNotches(Body& result) const;
+    bool openSlits(Body& result) const;
 
     // check_result.cpp
     void checkChangedFaces(Body& result) const;

@@ -783,6 +783,52 @@ bool isFoldToLoneCorner(const Edge* out) {
     return atCorner.size() == 3;
 }
 
+/// A slit of no width between two parts of a face, as where the loops of two faces that lie flat against each other
+/// were joined along a side: the loop runs along the first half-edge, and later back past both its ends along the
+/// second, which has no corner there. The two, or null.
+std::optional<std::pair<Edge*, Edge*>> slitOf(Face* face) {
+    // The end lies along the second half-edge, away from its ends, no farther from it than a weldable side is long.
+    const auto liesAlong = [](const Point3d& point, const Edge* back) {
+        const Point3d &start = back->point(), &end = endPointOf(back);
+        const Vector3d along = end - start;
+        const double at = (point - start) % along / along.lengthSqrd();
+        return 0 < at && at < 1 && point.dist(start + along * at) <= kWeldableSide * gEpsAbs &&
+               point.dist(start) > kWeldableSide * gEpsAbs && point.dist(end) > kWeldableSide * gEpsAbs;
+    };
+    for (Edge* side : loopOf(face)) {
+        if (!side->isManifold() || side->isBridge()) continue;
+        const Vector3d along = side->vector();
+        for (Edge* back = side->next()->next(); back != side->prev(); back = back->next()) {
+            if (back->isManifold() && !back->isBridge() && back->vector() % along < 0 &&
+                faceAcross(back) != faceAcross(side) && faceAcross(back) != face && faceAcross(side) != face &&
+                liesAlong(side->point(), back) && liesAlong(endPointOf(side), back))
+                return std::pair(side, back);
+        }
+    }
+    return std::nullopt;
+}
+
+/// Cuts the second half-edge of the slit at the ends of the first, parts the face there into two, and closes the two
+/// folds that leaves, so that the faces across the slit become neighbours. No point moves.
+void openSlit(Edge* side, Edge* back, Body& result, TopologyChangeCallback* callback) {
+    Face* const face = side->face();
+    Face* const across[] = {faceAcross(side), faceAcross(back)};
+    back->split(endOf(side));
+    Edge* const middle = back->next();
+    middle->split(side->vertex());
+    // The loop now runs back along the slit from `middle` to its end, and on from there.
+    Face* const part = face->split(side->next(), middle->next(), &result);
+    if (callback) callback->faceCreatedFrom(face, part);
+    closeFold(middle);
+    closeFold(side);
+    for (Face* changed : {face, part, across[0], across[1]}) {
+        changed->modified();
+        noteTidied(changed);
+    }
+    // The face across the second half-edge gains the ends of the first as corners, which may lie a little off it.
+    if (mayBeWarped(across[1])) splitWarped(across[1], result, callback);
+}
+
 /// What one walk round a loop finds to mend: the first fold that can go, the first spike on a seam, the first spike
 /// that can be closed, the first side too short to keep its neighbours apart, and whether any side could be welded
 /// away.
@@ -1125,6 +1171,23 @@ bool BooleanAlgorithm::closeFoldsToLoneCorners(Body& result) const {
     if (!changed) return false;
     for (Face* face : deletable(facesOf(result)))
         if (!face->edgeLoop()) result.deleteFace(face);
+    result.deleteUnusedVerticesSurfacesCurves();
+    result.modified();
+    return true;
+}
+
+/// Once the check has refused a face, one with a slit of no width between two parts of it is parted there into two
+/// faces. Returns whether any was.
+bool BooleanAlgorithm::openSlits(Body& result) const {
+    bool changed = false;
+    for (Face* face : facesOf(result)) {
+        if (face->isFlagOn(kFaceSetAside) || !face->edgeLoop()) continue;
+        if (const auto slit = slitOf(face)) {
+            openSlit(slit->first, slit->second, result, callback_);
+            changed = true;
+        }
+    }
+    if (!changed) return false;
     result.deleteUnusedVerticesSurfacesCurves();
     result.modified();
     return true;

@@ -203,7 +203,10 @@ void BooleanAlgorithm::mendRefusedResult(Body& result) const {
     // A warped face cut along its diagonals, or a flat part cut off it, can leave a triangle or a strip lying back to
     // back on a face beside it, where the first drop found none; or two faces on the same corners, back to back.
     const bool droppedAgain = dropFacesLyingOnOthers(result);
-    throwUnless(dropFacesOnTheSameCorners(result) || droppedAgain, eUnsoundResultFace);
+    if ((dropFacesOnTheSameCorners(result) || droppedAgain) && isAccepted()) return;
+    // Last, since it may part faces that the mends above leave sound: a slit between two parts of a face, where the
+    // faces of the two operands along it lay a tolerance or so apart.
+    throwUnless(openSlits(result), eUnsoundResultFace);
     checkChangedFaces(result);
 }
 

@@ -757,6 +757,15 @@ TEST(NearContactCampaign, LoopsComingBackPastACornerAreCutThere) {
 // of that corner; welded onto the fold's start, the corner goes, and nothing else moves.
 TEST(NearContactCampaign, FoldsToACornerOfNoOtherFaceAreClosed) { expectRight(slantedFaces, {49503, 69254, 83418}); }
 
+// Boxes side by side, or on the grid, whose faces there lay a tolerance or so apart: the loop of a face that both made
+// ran along the edge of one of them and later back along the other's, past both ends of the first without a corner, a
+// slit of no width between two parts of the face, and the check found it crossing itself (1040). Parted there into two
+// faces, it leaves the faces across the slit as neighbours, and no point moves.
+TEST(NearContactCampaign, SlitsBetweenPartsOfAFaceAreOpened) {
+    expectRight(withoutBuckets(boxesSideBySide), {21048, 56595, 61461, 102333});
+    expectRight(nudgedGridBoxes, {14208, 14522});
+}
+
 // Cases where a sliver of a face, bounded by intersection edges within the tolerance of each other, lay on faces of the
 // other operand that it meets flat, and also along the steep faces that draw their outline; no neighbour reached it.
 TEST(NearContactCampaign, SliversOnFlushFacesAreDecided) {
