@@ -1007,6 +1007,23 @@ void dropLyingOn(Face* face, Face* other, const LyingOn& found, TopologyChangeCa
 /// Mends in one face may leave work for its neighbours, and theirs for it, but not for long.
 constexpr int kMostRounds = 4;
 
+/// Offers `mend` each face of the result that the operation may have changed and that still has a loop. Returns whether
+/// it mended any: `mend` tells of each face whether it changed it.
+bool mendEachChangedFace(const Body& result, auto mend) {
+    bool changed = false;
+    for (Face* face : facesOf(result))
+        if (face->isFlagOff(kFaceSetAside) && face->edgeLoop()) changed |= mend(face);
+    return changed;
+}
+
+/// Takes out the faces that the mends left without a loop, and what only those used.
+void deleteEmptiedFaces(Body& result) {
+    for (Face* face : deletable(facesOf(result)))
+        if (!face->edgeLoop()) result.deleteFace(face);
+    result.deleteUnusedVerticesSurfacesCurves();
+    result.modified();
+}
+
 }  // namespace
 
 void BooleanAlgorithm::cutOffShortSides(Body& result, CrossingFaces crossing) const {
@@ -1020,35 +1037,25 @@ void BooleanAlgorithm::cutOffShortSides(Body& result, CrossingFaces crossing) co
         for (Face* face : facesOf(result))
             if (face->isFlagOn(kFaceTidied)) changedAgain |= tidyFace(face, result, callback_, crossing);
     }
-    if (!changed) return;
-    for (Face* face : deletable(facesOf(result)))
-        if (!face->edgeLoop()) result.deleteFace(face);
-    result.deleteUnusedVerticesSurfacesCurves();
-    result.modified();
+    if (changed) deleteEmptiedFaces(result);
 }
 
 /// Where a face lies back to back with another on the same corners, or on another that runs back along all its sides
 /// but one, the two enclose nothing: both go, or the face and that part of the other, which takes the side left.
 /// Returns whether any went.
 bool BooleanAlgorithm::dropFacesLyingOnOthers(Body& result) const {
-    bool changed = false;
-    for (Face* face : facesOf(result)) {
-        if (face->isFlagOn(kFaceSetAside) || !face->edgeLoop()) continue;
+    const bool changed = mendEachChangedFace(result, [&](Face* face) {
         Face* other = backToBackFace(face);
         if (other) {
             dropBackToBack(face, other, callback_);
-            changed = true;
-        } else if (const std::optional<LyingOn> found = lyingOn(face, other)) {
-            dropLyingOn(face, other, *found, callback_);
-            changed = true;
+            return true;
         }
-    }
-    if (!changed) return false;
-    for (Face* face : deletable(facesOf(result)))
-        if (!face->edgeLoop()) result.deleteFace(face);
-    result.deleteUnusedVerticesSurfacesCurves();
-    result.modified();
-    return true;
+        const std::optional<LyingOn> found = lyingOn(face, other);
+        if (found) dropLyingOn(face, other, *found, callback_);
+        return found.has_value();
+    });
+    if (changed) deleteEmptiedFaces(result);
+    return changed;
 }
 
 namespace {
@@ -1113,33 +1120,25 @@ void dropOnTheSameCorners(Face* face, Face* other, TopologyChangeCallback* callb
 /// them were left on the far sides of the pair, and the four faces at a side could not be ordered about it. Both go,
 /// and the faces across them become partners. Returns whether any went.
 bool BooleanAlgorithm::dropFacesOnTheSameCorners(Body& result) const {
-    bool changed = false;
-    for (Face* face : facesOf(result)) {
-        if (face->isFlagOn(kFaceSetAside) || !face->edgeLoop()) continue;
-        if (Face* other = faceOnTheSameCorners(face)) {
-            dropOnTheSameCorners(face, other, callback_);
-            changed = true;
-        }
-    }
-    if (!changed) return false;
-    for (Face* face : deletable(facesOf(result)))
-        if (!face->edgeLoop()) result.deleteFace(face);
-    result.deleteUnusedVerticesSurfacesCurves();
-    result.modified();
-    return true;
+    const bool changed = mendEachChangedFace(result, [&](Face* face) {
+        Face* const other = faceOnTheSameCorners(face);
+        if (other) dropOnTheSameCorners(face, other, callback_);
+        return other != nullptr;
+    });
+    if (changed) deleteEmptiedFaces(result);
+    return changed;
 }
 
 /// Once the check has refused a face, a face that crosses itself where its loop comes back within a weldable side of a
 /// corner that it passed is cut between the two, and the short side that this leaves is welded as the clean-up welds
 /// one. Returns whether any was cut.
 bool BooleanAlgorithm::cutAtPinches(Body& result) const {
-    bool changed = false;
-    for (Face* face : facesOf(result)) {
-        if (face->isFlagOn(kFaceSetAside) || !face->edgeLoop() || face->edgeCount() < 4 ||
-            std::size_t(face->edgeCount()) > kMostCornersSearched || !face->isSelfIntersecting())
-            continue;
+    const bool changed = mendEachChangedFace(result, [&](Face* face) {
+        if (face->edgeCount() < 4 || std::size_t(face->edgeCount()) > kMostCornersSearched ||
+            !face->isSelfIntersecting())
+            return false;
         const std::optional<std::pair<Edge*, Edge*>> pinch = pinchOf(face);
-        if (!pinch) continue;
+        if (!pinch) return false;
         Face* const other = face->split(pinch->first, pinch->second, &result);
         for (Face* half : {face, other}) {
             for (Edge* side : loopOf(half))
@@ -1147,8 +1146,8 @@ bool BooleanAlgorithm::cutAtPinches(Body& result) const {
             noteTidied(half);
         }
         if (callback_) callback_->faceCreatedFrom(face, other);
-        changed = true;
-    }
+        return true;
+    });
     if (!changed) return false;
     result.modified();
     cutOffShortSides(result, CrossingFaces::kCut);
@@ -1158,35 +1157,26 @@ bool BooleanAlgorithm::cutAtPinches(Body& result) const {
 /// Once the check has refused a face, a fold a few tolerances long that runs to a corner where only the faces across
 /// it meet this one is closed, and that corner welded onto the start of the fold. Returns whether any was.
 bool BooleanAlgorithm::closeFoldsToLoneCorners(Body& result) const {
-    bool changed = false;
-    for (Face* face : facesOf(result)) {
-        if (face->isFlagOn(kFaceSetAside) || !face->edgeLoop()) continue;
+    const bool changed = mendEachChangedFace(result, [&](Face* face) {
         Edge* const out = firstOf(loopOf(face), isFoldToLoneCorner);
-        if (!out) continue;
+        if (!out) return false;
         Edge* const toCorner = out->next()->partner();
         closeFoldOf(out);
         weldEnds(toCorner, callback_);
-        changed = true;
-    }
-    if (!changed) return false;
-    for (Face* face : deletable(facesOf(result)))
-        if (!face->edgeLoop()) result.deleteFace(face);
-    result.deleteUnusedVerticesSurfacesCurves();
-    result.modified();
-    return true;
+        return true;
+    });
+    if (changed) deleteEmptiedFaces(result);
+    return changed;
 }
 
 /// Once the check has refused a face, one with a slit of no width between two parts of it is parted there into two
 /// faces. Returns whether any was.
 bool BooleanAlgorithm::openSlits(Body& result) const {
-    bool changed = false;
-    for (Face* face : facesOf(result)) {
-        if (face->isFlagOn(kFaceSetAside) || !face->edgeLoop()) continue;
-        if (const auto slit = slitOf(face)) {
-            openSlit(slit->first, slit->second, result, callback_);
-            changed = true;
-        }
-    }
+    const bool changed = mendEachChangedFace(result, [&](Face* face) {
+        const auto slit = slitOf(face);
+        if (slit) openSlit(slit->first, slit->second, result, callback_);
+        return slit.has_value();
+    });
     if (!changed) return false;
     result.deleteUnusedVerticesSurfacesCurves();
     result.modified();
@@ -1197,19 +1187,13 @@ bool BooleanAlgorithm::openSlits(Body& result) const {
 /// corners, goes with the run round it: where the two face the same way, the other face then covers it, as where a
 /// triangle fills a hole a tolerance or two across. Returns whether any went.
 bool BooleanAlgorithm::joinTrianglesInNotches(Body& result) const {
-    bool changed = false;
-    for (Face* face : facesOf(result)) {
-        if (face->isFlagOn(kFaceSetAside) || !face->edgeLoop()) continue;
-        if (Edge* run = notchAround(face, InNotch::kAnyPart)) {
-            dropNotch(face, run, callback_);
-            changed = true;
-        }
-    }
+    const bool changed = mendEachChangedFace(result, [&](Face* face) {
+        Edge* const run = notchAround(face, InNotch::kAnyPart);
+        if (run) dropNotch(face, run, callback_);
+        return run != nullptr;
+    });
     if (!changed) return false;
-    for (Face* face : deletable(facesOf(result)))
-        if (!face->edgeLoop()) result.deleteFace(face);
-    result.deleteUnusedVerticesSurfacesCurves();
-    result.modified();
+    deleteEmptiedFaces(result);
     // A hole that a triangle filled leaves a bridge to nothing, a fold that the clean-up closes.
     cutOffShortSides(result, CrossingFaces::kCut);
     return true;
@@ -1230,20 +1214,16 @@ bool BooleanAlgorithm::holdsFacesLyingOnOthers(const Body& result) {
 /// Once the check has refused a face, a face still warped is cut along the flattest diagonals, even those that leave a
 /// sliver beside a side, which the clean-up does not draw. Returns whether any was cut.
 bool BooleanAlgorithm::splitWarpedLeavingSlivers(Body& result) const {
-    bool changed = false;
-    for (Face* face : facesOf(result))
-        if (face->isFlagOff(kFaceSetAside) && face->edgeLoop() && !face->isPlanar())
-            changed |= splitWarped(face, result, callback_, true);
+    const bool changed = mendEachChangedFace(
+        result, [&](Face* face) { return !face->isPlanar() && splitWarped(face, result, callback_, true); });
     if (changed) result.modified();
     return changed;
 }
 
 /// Once the check has refused a face that no diagonal made flatter, flat parts are cut off it. Returns whether any was.
 bool BooleanAlgorithm::cutFlatPartsOffWarped(Body& result) const {
-    bool changed = false;
-    for (Face* face : facesOf(result))
-        if (face->isFlagOff(kFaceSetAside) && face->edgeLoop() && mayBeWarped(face))
-            changed |= cutOffFlatParts(face, result, callback_);
+    const bool changed = mendEachChangedFace(
+        result, [&](Face* face) { return mayBeWarped(face) && cutOffFlatParts(face, result, callback_); });
     if (changed) result.modified();
     return changed;
 }

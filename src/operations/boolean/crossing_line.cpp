@@ -20,9 +20,13 @@ int shortLoopLength(const Face* face) {
     return isLong ? 0 : length;
 }
 
-bool liesInPlaneOf(const Face* face, const Face* other, double tolerance = gEpsAbs) {
-    const Plane& plane = other->plane();
+/// Whether every corner of the face lies within the tolerance of the plane.
+bool liesInPlane(const Face* face, const Plane& plane, double tolerance = gEpsAbs) {
     return !firstOf(loopOf(face), [&](const Edge* edge) { return std::abs(plane.dist(edge->point())) > tolerance; });
+}
+
+bool liesInPlaneOf(const Face* face, const Face* other, double tolerance = gEpsAbs) {
+    return liesInPlane(face, other->plane(), tolerance);
 }
 
 /// The farthest, in tolerances, that every corner of a face may lie from the plane of a face that it meets flat for the
@@ -151,9 +155,7 @@ bool areStrictlyFlush(const Face* a, const Face* b) {
 
 /// Whether every corner of the face lies within a little more than the tolerance of the plane.
 bool liesWithinReachOf(const Face* face, const Plane& plane) {
-    return !firstOf(loopOf(face), [&](const Edge* edge) {
-        return std::abs(plane.dist(edge->point())) > kMostFlushHeightBeside * gEpsAbs;
-    });
+    return liesInPlane(face, plane, kMostFlushHeightBeside * gEpsAbs);
 }
 
 /// Whether a neighbour across an old side of the other face meets it flat, not in parallel, and is strictly flush with

@@ -1,5 +1,6 @@
 // The retry of a failed Boolean from settled operands: from copies of them, or with the first try undone in place.
 #include "model/traversal.h"
+#include "operations/boolean/codes.h"
 #include "support/checks.h"
 #include "support/shapes.h"
 
@@ -49,7 +50,7 @@ double exactVolume(const NearContact& row) {
 }
 
 TEST(BooleanRetry, SettlesNearContactIntoRightResults) {
-    const auto lateCode = ErrorCode(1040);
+    const ErrorCode lateCode = eUnsoundResultFace;
     for (const NearContact& row : kSettled) {
         SCOPED_TRACE(testing::Message() << "code " << row.firstCode);
         const bool failsLate = ErrorCode(row.firstCode) == lateCode;
